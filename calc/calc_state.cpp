@@ -1,0 +1,7 @@
+#include "calc/calc_state.h"
+
+namespace quelmar {
+
+CalcStateRecord CalcState;
+
+}  // namespace quelmar

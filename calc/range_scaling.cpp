@@ -1,0 +1,79 @@
+#include "calc/range_scaling.h"
+
+#include "calc/calc_state.h"
+#include "platform/event_pump.h"
+#include "platform/extended.h"
+#include "platform/failures.h"
+
+namespace quelmar {
+
+namespace {
+
+// Single-precision constants in the original; both are exact.
+constexpr float kStepFactor = 1000.0f;
+constexpr float kLowerBound = 1.0f;
+
+constexpr int kFirstCapSlot = 1;
+constexpr int kFirstIndSlot = 2;
+
+const QString& UnitText(const std::array<QString, kLadderSlots>& ladder, std::int32_t steps)
+{
+    static const QString empty;
+    return steps < kLadderSlots ? ladder[steps] : empty;
+}
+
+template <std::size_t N>
+void AssignLadder(std::array<QString, kLadderSlots>& ladder, int firstSlot, const char16_t* const (&texts)[N])
+{
+    for (std::size_t i = 0; i < N; ++i)
+        ladder[firstSlot + i] = QString::fromUtf16(texts[i]);
+}
+
+// One ×1000 step: the product is formed in extended and rounded to binary64
+// when stored, which is where a growing negative value overflows.
+void TakeStep(double& scaled)
+{
+    scaled = StoreToDouble(Mul(scaled, kStepFactor));
+}
+
+}  // namespace
+
+QString ZeroSelfCapMessage()
+{
+    return QStringLiteral(
+        "Eigenkapazität ist 0: Resonanzfrequenz (mit ext. C) und externe Kapazität "
+        "müssen größer als 0 sein");
+}
+
+QString ScaleCapacitance()
+{
+    CalcState.CapScaled = CalcState.SelfCap;
+    AssignLadder(CalcState.CapUnitNames, kFirstCapSlot, {u"mF", u"uF", u"nF", u"pF", u"fF"});
+    CalcState.CapSteps = 0;
+    // Zero stays zero at every step; the loop would never end.
+    if (CalcState.CapScaled == 0.0)
+        throw EInvalidOp(ZeroSelfCapMessage());
+    do {
+        TakeStep(CalcState.CapScaled);
+        // The window stays responsive while a long scaling runs.
+        DispatchPendingEvents();
+        ++CalcState.CapSteps;
+    } while (CalcState.CapScaled < kLowerBound);
+    return UnitText(CalcState.CapUnitNames, CalcState.CapSteps);
+}
+
+QString ScaleInductance()
+{
+    CalcState.IndScaled = CalcState.IndQuantity;
+    AssignLadder(CalcState.IndUnitNames, kFirstIndSlot, {u"MH", u"kH", u"H", u"mH", u"uH", u"nH", u"pH", u"fH"});
+    CalcState.IndSteps = 0;
+    if (CalcState.IndScaled == 0.0)
+        throw EInvalidOp();
+    do {
+        TakeStep(CalcState.IndScaled);
+        ++CalcState.IndSteps;
+    } while (CalcState.IndScaled < kLowerBound);
+    return UnitText(CalcState.IndUnitNames, CalcState.IndSteps);
+}
+
+}  // namespace quelmar

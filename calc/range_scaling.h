@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+namespace quelmar {
+
+// Brings a result into range by steps of ×1000 until it is 1 or more and
+// gives the unit text of the ladder slot that the step count lands on.
+// There is always at least one step. A count beyond the ladder gives "".
+
+inline constexpr int kLadderSlots = 16;
+
+// SelfCap -> CapScaled, CapSteps; dispatches pending window events after every
+// completed step. A negative start value ends with EOverflow once the
+// product leaves the binary64 range; a zero one raises EInvalidOp at once.
+//   SelfCap 2.246269247120587e-11 -> CapScaled 22.462692471205873, "pF"
+QString ScaleCapacitance();
+
+// IndQuantity -> IndScaled, IndSteps; dispatches nothing.
+//   IndQuantity 1.1639209402180759e-15 -> IndScaled 1.163920940218076, "mH"
+QString ScaleInductance();
+
+// The message of a zero self-capacitance, which would never reach 1.
+QString ZeroSelfCapMessage();
+
+}  // namespace quelmar

@@ -1,0 +1,355 @@
+// The coil evaluation and the range scaling, bit for bit.
+#include <QTest>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+#include "calc/calc_state.h"
+#include "calc/coil_evaluation.h"
+#include "calc/range_scaling.h"
+#include "platform/event_pump.h"
+#include "platform/extended.h"
+#include "platform/failures.h"
+
+using namespace quelmar;
+
+Q_DECLARE_METATYPE(long double)
+
+namespace {
+
+constexpr double kNotStated = std::numeric_limits<double>::quiet_NaN();
+constexpr double kUntouched = -12345.5;  // a value no step writes
+
+// Compares binary64 bit patterns, so that a last-bit difference shows.
+#define COMPARE_BITS(actual, expected)                                                             \
+    QCOMPARE(QString::number(std::bit_cast<quint64>(double(actual)), 16),                        \
+             QString::number(std::bit_cast<quint64>(double(expected)), 16))
+
+// Counts the dispatches of the capacitance scaling.
+struct PumpCounter {
+    int count = 0;
+    PumpCounter() { SetEventPump([this] { ++count; }); }
+    ~PumpCounter() { SetEventPump({}); }
+};
+
+// The evaluation as the Calculate command runs it, up to the self-capacitance.
+void EvaluateUpToSelfCap(long double f1, double unit1, long double f2, double unit2, long double cx, double capUnit)
+{
+    CalcState.Freq1Factor = unit1;
+    CalcState.Freq2Factor = unit2;
+    CalcState.CapFactor = capUnit;
+    CalcState.Omega1Sq = SquaredOmega(f1, CalcState.Freq1Factor);
+    CalcState.Omega2Sq = SquaredOmega(f2, CalcState.Freq2Factor);
+    EvaluateCapRatio();
+    EvaluateSelfCap(cx);
+}
+
+struct Results {
+    double selfCap, indQuantity, capScaled, indScaled;
+    int capSteps, indSteps;
+    QString capUnit, indUnit;
+};
+
+Results EvaluateAndScale(long double f1, double unit1, long double f2, double unit2, long double cx, double capUnit)
+{
+    EvaluateUpToSelfCap(f1, unit1, f2, unit2, cx, capUnit);
+    const QString capText = ScaleCapacitance();
+    EvaluateIndQuantity();
+    const QString indText = ScaleInductance();
+    return {CalcState.SelfCap, CalcState.IndQuantity, CalcState.CapScaled, CalcState.IndScaled,
+            CalcState.CapSteps, CalcState.IndSteps, capText, indText};
+}
+
+}  // namespace
+
+class TestCoilEvaluation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        CalcState = CalcStateRecord{};
+        ResetFloatingPointUnit();
+    }
+
+    void twoPiConstant()
+    {
+        QCOMPARE(kTwoPi.signExponent(), std::uint16_t(0x4001));
+        QCOMPARE(kTwoPi.significand(), 0xC90FDAA22168C235ULL);
+    }
+
+    void workedExample()
+    {
+        EvaluateUpToSelfCap(984.3L, kKilohertz, 919.1L, kKilohertz, 3.3L, kPicofarad);
+        COMPARE_BITS(CalcState.Omega1Sq, 38248526326735.91);
+        COMPARE_BITS(CalcState.Omega2Sq, 33349188378293.574);
+        COMPARE_BITS(CalcState.OmegaSqDiff, 4899337948442.332);
+        COMPARE_BITS(CalcState.CapRatio, 6.806876506426022);
+        COMPARE_BITS(CalcState.SelfCap, 2.246269247120587e-11);
+        COMPARE_BITS(StoreToDouble(Div(CalcState.SelfCap, kPicofarad)), 22.462692471205873);
+        EvaluateIndQuantity();
+        COMPARE_BITS(CalcState.IndQuantity, 1.1639209402180759e-15);
+    }
+
+    void evaluation_data()
+    {
+        QTest::addColumn<long double>("f1");
+        QTest::addColumn<double>("unit1");
+        QTest::addColumn<long double>("f2");
+        QTest::addColumn<double>("unit2");
+        QTest::addColumn<long double>("cx");
+        QTest::addColumn<double>("capUnit");
+        QTest::addColumn<double>("capRatio");
+        QTest::addColumn<double>("selfCap");
+        QTest::addColumn<double>("indQuantity");
+        const double k = kKilohertz;
+        QTest::newRow("defaults") << 984.3L << k << 919.1L << k << 3.3L << kPicofarad
+                                  << 6.806876506426022 << 2.246269247120587e-11 << 1.1639209402180759e-15;
+        QTest::newRow("Cx in nF") << 984.3L << k << 919.1L << k << 3.3L << kNanofarad
+                                  << kNotStated << 2.2462692471205873e-08 << 1.163920940218076e-18;
+        QTest::newRow("Cx in uF") << 984.3L << k << 919.1L << k << 3.3L << kMicrofarad
+                                  << kNotStated << 2.246269247120587e-05 << 1.163920940218076e-21;
+        QTest::newRow("2k 1k 1p") << 2.0L << k << 1.0L << k << 1.0L << kPicofarad
+                                  << 0.3333333333333333 << 3.333333333333333e-13 << 1.8997721932938333e-08;
+        QTest::newRow("Cx 0,001 pF") << 984.3L << k << 919.1L << k << 0.001L << kPicofarad
+                                     << kNotStated << 6.806876506426022e-15 << kNotStated;
+        QTest::newRow("Cx 0,0001 pF") << 984.3L << k << 919.1L << k << 0.0001L << kPicofarad
+                                      << kNotStated << 6.806876506426022e-16 << kNotStated;
+        QTest::newRow("1,0002k 1k 999u") << 1.0002L << k << 1.0L << k << 999.0L << kMicrofarad
+                                         << kNotStated << 2.497250274973043 << kNotStated;
+        QTest::newRow("0,001 0,0005 Hz") << 0.001L << kHertz << 0.0005L << kHertz << 1.0L << kPicofarad
+                                         << kNotStated << 3.3333333333333334e-13 << 75990.88773175332;
+        QTest::newRow("swapped") << 919.1L << k << 984.3L << k << 3.3L << kPicofarad
+                                 << -7.806876506426022 << -2.5762692471205872e-11 << kNotStated;
+        QTest::newRow("f2 zero") << 984.3L << k << 0.0L << k << 3.3L << kPicofarad
+                                 << 0.0 << 0.0 << kNotStated;
+    }
+
+    void evaluation()
+    {
+        QFETCH(long double, f1);
+        QFETCH(double, unit1);
+        QFETCH(long double, f2);
+        QFETCH(double, unit2);
+        QFETCH(long double, cx);
+        QFETCH(double, capUnit);
+        QFETCH(double, capRatio);
+        QFETCH(double, selfCap);
+        QFETCH(double, indQuantity);
+        EvaluateUpToSelfCap(f1, unit1, f2, unit2, cx, capUnit);
+        if (!std::isnan(capRatio))
+            COMPARE_BITS(CalcState.CapRatio, capRatio);
+        COMPARE_BITS(CalcState.SelfCap, selfCap);
+        if (!std::isnan(indQuantity)) {
+            EvaluateIndQuantity();
+            COMPARE_BITS(CalcState.IndQuantity, indQuantity);
+        }
+    }
+
+    void scaling_data()
+    {
+        QTest::addColumn<long double>("f1");
+        QTest::addColumn<double>("unit1");
+        QTest::addColumn<long double>("f2");
+        QTest::addColumn<double>("unit2");
+        QTest::addColumn<long double>("cx");
+        QTest::addColumn<double>("capUnit");
+        QTest::addColumn<double>("capScaled");
+        QTest::addColumn<int>("capSteps");
+        QTest::addColumn<QString>("capText");
+        QTest::addColumn<double>("indScaled");
+        QTest::addColumn<int>("indSteps");
+        QTest::addColumn<QString>("indText");
+        const double k = kKilohertz;
+        QTest::newRow("defaults") << 984.3L << k << 919.1L << k << 3.3L << kPicofarad
+                                  << 22.462692471205873 << 4 << "pF" << 1.163920940218076 << 5 << "mH";
+        QTest::newRow("Cx 0,001 pF") << 984.3L << k << 919.1L << k << 0.001L << kPicofarad
+                                     << 6.806876506426023 << 5 << "fF" << 3.84093910271965 << 4 << "H";
+        QTest::newRow("Cx 0,0001 pF") << 984.3L << k << 919.1L << k << 0.0001L << kPicofarad
+                                      << 680.6876506426021 << 6 << "" << 38.40939102719651 << 4 << "H";
+        QTest::newRow("1,0002k 1k 999u") << 1.0002L << k << 1.0L << k << 999.0L << kMicrofarad
+                                         << 2497.2502749730434 << 1 << "mF" << 10.139218757847035 << 7 << "nH";
+        QTest::newRow("0,001 0,0005 Hz") << 0.001L << kHertz << 0.0005L << kHertz << 1.0L << kPicofarad
+                                         << 333.3333333333333 << 5 << "fF" << 75990887.73175332 << 1 << "";
+    }
+
+    void scaling()
+    {
+        QFETCH(long double, f1);
+        QFETCH(double, unit1);
+        QFETCH(long double, f2);
+        QFETCH(double, unit2);
+        QFETCH(long double, cx);
+        QFETCH(double, capUnit);
+        QFETCH(double, capScaled);
+        QFETCH(int, capSteps);
+        QFETCH(QString, capText);
+        QFETCH(double, indScaled);
+        QFETCH(int, indSteps);
+        QFETCH(QString, indText);
+        PumpCounter pump;
+        const Results r = EvaluateAndScale(f1, unit1, f2, unit2, cx, capUnit);
+        COMPARE_BITS(r.capScaled, capScaled);
+        QCOMPARE(r.capSteps, capSteps);
+        QCOMPARE(r.capUnit, capText);
+        QCOMPARE(pump.count, capSteps);
+        COMPARE_BITS(r.indScaled, indScaled);
+        QCOMPARE(r.indSteps, indSteps);
+        QCOMPARE(r.indUnit, indText);
+    }
+
+    // The test is made on the stored value: powers of ten end on their own slot.
+    void scalingBoundaries_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<QString>("capText");
+        QTest::newRow("1e-3") << 1e-3 << 1 << "mF";
+        QTest::newRow("1e-6") << 1e-6 << 2 << "uF";
+        QTest::newRow("1e-9") << 1e-9 << 3 << "nF";
+        QTest::newRow("1e-12") << 1e-12 << 4 << "pF";
+        QTest::newRow("1e-15") << 1e-15 << 5 << "fF";
+    }
+
+    void scalingBoundaries()
+    {
+        QFETCH(double, start);
+        QFETCH(int, steps);
+        QFETCH(QString, capText);
+        CalcState.SelfCap = start;
+        QCOMPARE(ScaleCapacitance(), capText);
+        QCOMPARE(CalcState.CapSteps, steps);
+        QVERIFY2(CalcState.CapScaled == 1.0 || CalcState.CapScaled == std::nextafter(1.0, 2.0),
+                 qPrintable(QString::number(CalcState.CapScaled, 'g', 17)));
+    }
+
+    void stepsBeyondTheLadder_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("15 steps") << 1e-45 << 15;
+        QTest::newRow("17 steps") << 1e-50 << 17;
+        QTest::newRow("smallest denormal") << std::numeric_limits<double>::denorm_min() << 108;
+    }
+
+    void stepsBeyondTheLadder()
+    {
+        QFETCH(double, start);
+        QFETCH(int, steps);
+        CalcState.SelfCap = start;
+        CalcState.IndQuantity = start;
+        QCOMPARE(ScaleCapacitance(), QString());
+        QCOMPARE(CalcState.CapSteps, steps);
+        QCOMPARE(ScaleInductance(), QString());
+        QCOMPARE(CalcState.IndSteps, steps);
+        QVERIFY(CalcState.IndScaled >= 1.0 && CalcState.IndScaled < 1000.0);
+    }
+
+    void largeInductanceHasNoUnit()
+    {
+        CalcState.IndQuantity = 1e9 * 1e-12 * 1e3;  // 1e12 H: one step onto the empty slot 1
+        QCOMPARE(ScaleInductance(), QString());
+        QCOMPARE(CalcState.IndSteps, 1);
+    }
+
+    void equalFrequenciesDivideByZero()
+    {
+        CalcState.CapRatio = kUntouched;
+        CalcState.SelfCap = kUntouched;
+        QVERIFY_THROWS_EXCEPTION(EZeroDivide,
+                                 EvaluateUpToSelfCap(984.3L, kKilohertz, 984.3L, kKilohertz, 3.3L, kPicofarad));
+        QCOMPARE(CalcState.OmegaSqDiff, 0.0);
+        QCOMPARE(CalcState.CapRatio, kUntouched);
+        QCOMPARE(CalcState.SelfCap, kUntouched);
+        // 0,5 kHz against 500 Hz gives the same squared angular frequency.
+        QVERIFY_THROWS_EXCEPTION(EZeroDivide,
+                                 EvaluateUpToSelfCap(0.5L, kKilohertz, 500.0L, kHertz, 3.3L, kPicofarad));
+    }
+
+    void zeroFrequenciesAreInvalid()
+    {
+        QVERIFY_THROWS_EXCEPTION(EInvalidOp,
+                                 EvaluateUpToSelfCap(0.0L, kKilohertz, 0.0L, kKilohertz, 3.3L, kPicofarad));
+    }
+
+    void negativeSelfCapOverflowsAfter106Steps()
+    {
+        EvaluateUpToSelfCap(919.1L, kKilohertz, 984.3L, kKilohertz, 3.3L, kPicofarad);
+        CalcState.CapUnitNames = {};
+        PumpCounter pump;
+        QVERIFY_THROWS_EXCEPTION(EOverflow, ScaleCapacitance());
+        QCOMPARE(pump.count, 106);
+        QCOMPARE(CalcState.CapSteps, 106);
+        // The 106th product stays; the 107th would leave the binary64 range.
+        QVERIFY(std::isfinite(CalcState.CapScaled));
+        QVERIFY(CalcState.CapScaled < -std::numeric_limits<double>::max() / 1000);
+        QCOMPARE(CalcState.CapUnitNames[4], QStringLiteral("pF"));  // ladder assigned before the loop
+    }
+
+    void zeroSelfCapFailsWithoutAStep_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::newRow("+0") << 0.0;
+        QTest::newRow("-0") << -0.0;
+    }
+
+    void zeroSelfCapFailsWithoutAStep()
+    {
+        QFETCH(double, start);
+        CalcState.SelfCap = start;
+        CalcState.CapSteps = 7;
+        PumpCounter pump;
+        try {
+            ScaleCapacitance();
+            QFAIL("no failure");
+        } catch (const EInvalidOp& failure) {
+            QCOMPARE(failure.message(), ZeroSelfCapMessage());
+        }
+        QCOMPARE(pump.count, 0);
+        QCOMPARE(CalcState.CapSteps, 0);
+
+        CalcState.IndQuantity = start;
+        QVERIFY_THROWS_EXCEPTION(EInvalidOp, ScaleInductance());
+        QCOMPARE(CalcState.IndSteps, 0);
+    }
+
+    void indQuantityStoreOverflows()
+    {
+        CalcState.SelfCap = 1e-300;  // 1e-288 pF
+        CalcState.Omega1Sq = 1e-30;  // q = 1e-318, so 1/q is beyond binary64
+        CalcState.IndQuantity = kUntouched;
+        QVERIFY_THROWS_EXCEPTION(EOverflow, EvaluateIndQuantity());
+        QCOMPARE(CalcState.IndQuantity, kUntouched);
+    }
+
+    void squaredOmegaOverflowsExtended()
+    {
+        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(1e4000L, kHertz));
+        // Finite in extended, beyond binary64 when stored.
+        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(1e200L, kHertz));
+    }
+
+    void faultLeavesNoTrace()
+    {
+        const Results fresh = EvaluateAndScale(984.3L, kKilohertz, 919.1L, kKilohertz, 3.3L, kPicofarad);
+        const auto faults = {
+            +[] { EvaluateUpToSelfCap(984.3L, kKilohertz, 984.3L, kKilohertz, 3.3L, kPicofarad); },
+            +[] { EvaluateUpToSelfCap(0.0L, kKilohertz, 0.0L, kKilohertz, 3.3L, kPicofarad); },
+            +[] { SquaredOmega(1e4000L, kHertz); },
+            +[] { EvaluateUpToSelfCap(919.1L, kKilohertz, 984.3L, kKilohertz, 3.3L, kPicofarad); ScaleCapacitance(); },
+        };
+        for (auto fault : faults) {
+            QVERIFY_THROWS_EXCEPTION(Exception, fault());
+            QCOMPARE(CurrentControlWord(), kControlWord);
+            const Results again = EvaluateAndScale(984.3L, kKilohertz, 919.1L, kKilohertz, 3.3L, kPicofarad);
+            COMPARE_BITS(again.selfCap, fresh.selfCap);
+            COMPARE_BITS(again.indQuantity, fresh.indQuantity);
+            COMPARE_BITS(again.capScaled, fresh.capScaled);
+            COMPARE_BITS(again.indScaled, fresh.indScaled);
+        }
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCoilEvaluation)
+#include "test_coil_evaluation.moc"
