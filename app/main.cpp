@@ -1,14 +1,6 @@
-#include <QApplication>
-#include <QWidget>
-
-#include "platform/extended.h"
+#include "app/startup.h"
 
 int main(int argc, char* argv[])
 {
-    quelmar::ResetFloatingPointUnit();
-    QApplication application(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Quelmar"));
-    window.show();
-    return application.exec();
+    return quelmar::RunApplication(argc, argv);
 }

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quelmar {
+
+class InputField;
+
+// The main window. This file and tquelmar.cpp hold the window's description
+// and its event bindings; each handler's body lives with its subsystem
+// (calc/ for Button1Click, input/ for the others).
+class TQuelmar : public QWidget {
+public:
+    explicit TQuelmar(QWidget* parent = nullptr);
+
+    // CONTROLS
+    InputField* MaskEdit1;
+    InputField* MaskEdit2;
+    InputField* MaskEdit3;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QWidget* Panel1;
+    QRadioButton* RB1;
+    QRadioButton* RB2;
+    QRadioButton* RB3;
+    QWidget* Panel2;
+    QRadioButton* RB4;
+    QRadioButton* RB5;
+    QRadioButton* RB6;
+    QWidget* Panel3;
+    QRadioButton* RB7;
+    QRadioButton* RB8;
+    QRadioButton* RB9;
+    QPushButton* Button1;
+    QLabel* Label6;
+    QLabel* CLabel;
+    QLabel* LLabel;
+
+    // HANDLERS
+    void Button1Click(QObject* sender);
+    void MaskEdit3Change(QObject* sender);
+    void MaskEdit1Change(QObject* sender);
+    void MaskEdit2Change(QObject* sender);
+    void MaskEdit3KeyPress(QObject* sender, QChar& key);
+    void MaskEdit2KeyPress(QObject* sender, QChar& key);
+    void MaskEdit1KeyPress(QObject* sender, QChar& key);
+    void RB1Click(QObject* sender);
+    void RB2Click(QObject* sender);
+    void RB3Click(QObject* sender);
+    void RB4Click(QObject* sender);
+    void RB5Click(QObject* sender);
+    void RB6Click(QObject* sender);
+    void RB7Click(QObject* sender);
+    void RB8Click(QObject* sender);
+    void RB9Click(QObject* sender);
+
+private:
+    void createControls();
+    void arrangeTabOrder();
+    void bindEvents();
+};
+
+}  // namespace quelmar

@@ -1,0 +1,110 @@
+#include "platform/application.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "platform/classic_metrics_style.h"
+#include "platform/event_pump.h"
+
+namespace quelmar {
+
+namespace {
+
+QString& StoredTitle()
+{
+    static QString title;
+    return title;
+}
+
+FailureSink& InstalledSink()
+{
+    static FailureSink sink;
+    return sink;
+}
+
+void ShowFailureBox(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+// "Tahoma" is missing on a stock Debian; the free faces of fonts-wine have its
+// metrics but sit in a folder fontconfig does not scan.
+void LoadBundledFonts()
+{
+    const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
+    for (const QString& name : {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}) {
+        if (wineFonts.exists(name))
+            QFontDatabase::addApplicationFont(wineFonts.filePath(name));
+    }
+}
+
+}  // namespace
+
+QString TitleFromFileName(const QString& path)
+{
+    QString name = path.mid(path.lastIndexOf(u'/') + 1);
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    return name.left(1) + name.mid(1).toLower();
+}
+
+QString ReportText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
+FailureSink SetFailureSink(FailureSink sink)
+{
+    return std::exchange(InstalledSink(), std::move(sink));
+}
+
+void ReportFailure(const Exception& failure)
+{
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    const QString text = ReportText(failure.message());
+    const FailureSink sink = InstalledSink();
+    if (sink)
+        sink(text);
+    else
+        ShowFailureBox(text);
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+{
+    StoredTitle() = TitleFromFileName(applicationFilePath());
+    LoadBundledFonts();
+    setStyle(new ClassicMetricsStyle);
+    SetEventPump([] { QCoreApplication::processEvents(); });
+}
+
+Application::~Application()
+{
+    SetEventPump({});
+}
+
+QString Application::title()
+{
+    return StoredTitle();
+}
+
+bool Application::notify(QObject* receiver, QEvent* event)
+{
+    // The last safety net: every binding is guarded already.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const Exception& failure) {
+        ReportFailure(failure);
+        return true;
+    }
+}
+
+}  // namespace quelmar

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include <QApplication>
+#include <QString>
+
+#include "platform/failures.h"
+
+namespace quelmar {
+
+// The title is what follows the last "/" of the program's file name, cut at its
+// first ".", every character after the first in lower case.
+//   "/usr/bin/MyCalc.exe" -> "Mycalc",  "TOOL.V2.EXE" -> "Tool",  ".hidden" -> ""
+QString TitleFromFileName(const QString& path);
+
+// The text a failure box shows: "." is appended unless the message is empty or
+// its last UTF-16 unit is at or below U+002E.
+//   "Gleitkommaüberlauf" -> "Gleitkommaüberlauf.",  "Ende)" -> "Ende)"
+QString ReportText(const QString& message);
+
+// Where failure reports go: the real one shows a modal critical message box.
+// Tests install a sink that collects the texts instead.
+using FailureSink = std::function<void(const QString& text)>;
+FailureSink SetFailureSink(FailureSink sink);
+
+// Ends the mouse capture and shows the failure to the user.
+void ReportFailure(const Exception& failure);
+
+// Runs one handler. A failure ends the handler, is reported, and the
+// invocation returns normally: no failure ever crosses a Qt frame.
+template <typename Handler>
+void Guarded(Handler&& handler)
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const Exception& failure) {
+        ReportFailure(failure);
+    }
+}
+
+// The application object: derives the title, installs the event pump for the
+// calculation, loads the bundled font faces and reports any failure that
+// reaches the event loop.
+class Application : public QApplication {
+public:
+    Application(int& argc, char** argv);
+    ~Application() override;
+
+    static QString title();
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+}  // namespace quelmar
