@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWidget>
 
 #include "platform/classic_metrics_style.h"
@@ -27,9 +28,18 @@ FailureSink& InstalledSink()
 
 void ShowFailureBox(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
+    const QPointer<QWidget> activeWindow = QApplication::activeWindow();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    {
+        QMessageBox box(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok, activeWindow);
+        box.exec();
+    }
+    // The user goes on where the failure interrupted, whatever the window system does.
+    if (activeWindow) {
+        activeWindow->activateWindow();
+        if (focus)
+            focus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // "Tahoma" is missing on a stock Debian; the free faces of fonts-wine have its

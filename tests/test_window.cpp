@@ -1,0 +1,373 @@
+// The main window as the user meets it: its description, focus and tab
+// cycle, and the application shell around it (title, failure report, end).
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/tquelmar.h"
+#include "platform/application.h"
+#include "platform/event_pump.h"
+#include "platform/failures.h"
+#include "platform/input_field.h"
+#include "tests/window_fixture.h"
+
+using namespace quelmar;
+using quelmar::testing::WindowFixture;
+
+namespace {
+
+constexpr QColor kBlack{0, 0, 0};
+constexpr QColor kNavy{0, 0, 128};
+constexpr QColor kRed{255, 0, 0};
+
+QStringList FocusCycle(TQuelmar& window, Qt::Key key, Qt::KeyboardModifiers modifiers, int presses)
+{
+    QStringList names;
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        names << QApplication::focusWidget()->objectName();
+    }
+    Q_UNUSED(window);
+    return names;
+}
+
+QColor TextColour(const QWidget* control)
+{
+    const auto role = qobject_cast<const QLineEdit*>(control) ? QPalette::Text : QPalette::WindowText;
+    return control->palette().color(role);
+}
+
+}  // namespace
+
+class TestWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Fixed controls: exact place and size. Labels size themselves, so their
+    // width and height are the text's (checked in labelsStayClearOfNeighbours).
+    void description_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("fontFamily");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QColor>("colour");
+        const QString win = QStringLiteral("Quelmar");
+        const QString tahoma = QStringLiteral("Tahoma");
+        auto row = [&](const char* name, const QString& parent, QRect geometry, const QString& text,
+                       QColor colour = kBlack) {
+            QTest::newRow(name) << QString::fromLatin1(name) << parent << geometry << text << tahoma << 11
+                                << false << colour;
+        };
+        // Labels: a width and height of -1 means "sized to the text".
+        row("Label1", win, {32, 51, -1, -1}, "Resonanzfrequenz ...............");
+        row("Label2", win, {32, 107, -1, -1}, "Resonanzfrequenz (mit ext. C) .");
+        row("Label3", win, {32, 163, -1, -1}, "Externe Kapazität ................");
+        row("Label4", win, {32, 219, -1, -1}, "Eigenkapazität ...................", kNavy);
+        row("Label5", win, {32, 275, -1, -1}, "Induktivität .......................", kNavy);
+        QTest::newRow("Label6") << "Label6" << win << QRect(120, 16, -1, -1)
+                                << "!!!  Wert muss kleiner 1000 sein  !!!" << "Times New Roman" << 16 << true
+                                << kRed;
+        row("CLabel", win, {305, 219, -1, -1}, "pF", kNavy);
+        row("LLabel", win, {305, 275, -1, -1}, "mH", kNavy);
+        row("MaskEdit1", win, {186, 48, 103, 21}, "984,3");
+        row("MaskEdit2", win, {186, 104, 103, 21}, "919,1");
+        row("MaskEdit3", win, {186, 160, 103, 21}, "3,3");
+        row("Edit1", win, {187, 221, 102, 21}, "22,4626924712059", kNavy);
+        row("Edit2", win, {188, 275, 103, 21}, "1,16392094021808", kNavy);
+        row("Panel1", win, {295, 41, 137, 33}, "");
+        row("RB1", "Panel1", {8, 8, 33, 17}, "Hz");
+        row("RB2", "Panel1", {56, 8, 34, 17}, "kHz");
+        row("RB3", "Panel1", {96, 8, 41, 17}, "MHz");
+        row("Panel2", win, {295, 97, 137, 33}, "");
+        row("RB4", "Panel2", {8, 8, 33, 17}, "Hz");
+        row("RB5", "Panel2", {56, 8, 34, 17}, "kHz");
+        row("RB6", "Panel2", {96, 8, 41, 17}, "MHz");
+        row("Panel3", win, {295, 154, 137, 32}, "");
+        row("RB7", "Panel3", {10, 8, 31, 17}, "pF");
+        row("RB8", "Panel3", {55, 8, 34, 17}, "nF");
+        row("RB9", "Panel3", {95, 8, 34, 17}, "uF");
+        row("Button1", win, {186, 328, 103, 25}, "Calculate");
+    }
+
+    void description()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        QFETCH(QString, fontFamily);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(QColor, colour);
+        WindowFixture f;
+        auto* control = f.window->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->pos(), geometry.topLeft());
+        if (geometry.width() >= 0)
+            QCOMPARE(control->size(), geometry.size());
+        QString shown;
+        if (auto* label = qobject_cast<QLabel*>(control))
+            shown = label->text();
+        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+            shown = edit->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(control))
+            shown = button->text();
+        QCOMPARE(shown, text);
+        QCOMPARE(control->font().family(), fontFamily);
+        QCOMPARE(control->font().pixelSize(), pixelSize);
+        QCOMPARE(control->font().bold(), bold);
+        if (colour != kBlack)
+            QCOMPARE(TextColour(control), colour);
+    }
+
+    void windowAndFlags()
+    {
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Quelmar"));
+        QCOMPARE(w.objectName(), QStringLiteral("Quelmar"));
+        QCOMPARE(w.size(), QSize(468, 397));
+        QVERIFY(w.Label6->isHidden());
+        for (QLineEdit* result : {w.Edit1, w.Edit2}) {
+            QVERIFY(result->isReadOnly());
+            QVERIFY(!result->hasFrame());
+            QCOMPARE(result->palette().color(QPalette::Base), w.palette().color(QPalette::Window));
+        }
+        for (QLineEdit* input : {w.MaskEdit1, w.MaskEdit2, w.MaskEdit3}) {
+            QVERIFY(!input->isReadOnly());
+            QVERIFY(input->hasFrame());
+            QCOMPARE(input->maxLength(), 32767);  // Qt's largest: no limit of our own
+        }
+        const QList<QRadioButton*> checked = {w.RB2, w.RB5, w.RB7};
+        for (QRadioButton* button : {w.RB1, w.RB2, w.RB3, w.RB4, w.RB5, w.RB6, w.RB7, w.RB8, w.RB9})
+            QCOMPARE(button->isChecked(), checked.contains(button));
+        QVERIFY(!w.Button1->isDefault());
+        for (QWidget* passive : {static_cast<QWidget*>(w.Label1), static_cast<QWidget*>(w.Panel1),
+                                 static_cast<QWidget*>(w.Panel2), static_cast<QWidget*>(w.Panel3)})
+            QCOMPARE(passive->focusPolicy(), Qt::NoFocus);
+    }
+
+    void focusAtStart()
+    {
+        WindowFixture f;
+        QVERIFY(f.active);
+        QCOMPARE(QApplication::focusWidget(), f.window->MaskEdit1);
+        QCOMPARE(f.window->MaskEdit1->selectedText(), QStringLiteral("984,3"));
+    }
+
+    void tabCycle()
+    {
+        WindowFixture f;
+        QVERIFY(f.active);
+        const QStringList forward = {"MaskEdit2", "MaskEdit3", "Edit1", "Edit2", "RB2",
+                                     "RB5",       "RB7",       "Button1", "MaskEdit1"};
+        QCOMPARE(FocusCycle(*f.window, Qt::Key_Tab, Qt::NoModifier, 9), forward);
+        QStringList backward = forward;
+        std::reverse(backward.begin(), backward.end());
+        backward.removeFirst();
+        backward << "MaskEdit1";
+        QCOMPARE(FocusCycle(*f.window, Qt::Key_Backtab, Qt::ShiftModifier, 9), backward);
+    }
+
+    // Tab enters each group at its checked button, whichever that is.
+    void tabEntersGroupAtCheckedButton()
+    {
+        WindowFixture f;
+        QVERIFY(f.active);
+        f.window->RB3->setChecked(true);
+        f.window->RB9->setChecked(true);
+        f.window->Edit2->setFocus(Qt::TabFocusReason);
+        QCOMPARE(FocusCycle(*f.window, Qt::Key_Tab, Qt::NoModifier, 4),
+                 QStringList({"RB3", "RB5", "RB9", "Button1"}));
+        // Keyboard entry selects the whole field; a mouse click does not.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(f.window->MaskEdit1->selectedText(), QStringLiteral("984,3"));
+    }
+
+    void resizingKeepsControlsInPlace_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("larger") << QSize(1000, 800);
+        QTest::newRow("smaller") << QSize(200, 150);
+    }
+
+    void resizingKeepsControlsInPlace()
+    {
+        QFETCH(QSize, size);
+        WindowFixture f;
+        QHash<QWidget*, QRect> before;
+        for (QWidget* control : f.window->findChildren<QWidget*>())
+            before.insert(control, control->geometry());
+        f.window->resize(size);
+        QCoreApplication::processEvents();
+        QCOMPARE(f.window->size(), size);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            QCOMPARE(it.key()->geometry(), it.value());
+    }
+
+    // No caption is cut off and no label reaches into its neighbour.
+    void labelsStayClearOfNeighbours()
+    {
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        const QList<std::pair<QWidget*, QWidget*>> neighbours = {
+            {w.Label1, w.MaskEdit1}, {w.Label2, w.MaskEdit2}, {w.Label3, w.MaskEdit3},
+            {w.Label4, w.Edit1},     {w.Label5, w.Edit2},
+        };
+        for (auto [label, right] : neighbours)
+            QVERIFY2(label->geometry().right() < right->geometry().left(), qPrintable(label->objectName()));
+        for (QLabel* label : w.findChildren<QLabel*>()) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+            QVERIFY2(w.rect().contains(label->geometry()), qPrintable(label->objectName()));
+        }
+        // A radio caption must fit beside its indicator, within its own width.
+        for (QRadioButton* button : w.findChildren<QRadioButton*>()) {
+            const int needed = button->sizeHint().width() - 5;  // the focus frame may overhang
+            QVERIFY2(button->width() >= needed, qPrintable(button->objectName()));
+        }
+    }
+
+    void accessibleNamesTellFieldsApart()
+    {
+        WindowFixture f;
+        QStringList names;
+        for (QLineEdit* field : f.window->findChildren<QLineEdit*>()) {
+            QVERIFY(!field->accessibleName().isEmpty());
+            names << field->accessibleName();
+        }
+        names.removeDuplicates();
+        QCOMPARE(names.size(), 5);
+    }
+
+    void reportText_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("full stop") << "Ende." << "Ende.";
+        QTest::newRow("comma") << "Ende," << "Ende,";
+        QTest::newRow("hyphen") << "Ende-" << "Ende-";
+        QTest::newRow("parenthesis") << "Ende)" << "Ende)";
+        QTest::newRow("exclamation") << "Ende!" << "Ende!";
+        QTest::newRow("blank") << "Ende " << "Ende ";
+        QTest::newRow("U+002E") << QString::fromUtf16(u"x\u002E") << QString::fromUtf16(u"x\u002E");
+        QTest::newRow("U+002F") << QString::fromUtf16(u"x\u002F") << QString::fromUtf16(u"x\u002F.");
+        QTest::newRow("U+0000") << QString(QChar(0)) << QString(QChar(0));
+        QTest::newRow("digit") << "Fehler 7" << "Fehler 7.";
+        QTest::newRow("umlaut") << "Fehler ä" << "Fehler ä.";
+        QTest::newRow("quote") << "'' ist kein gültiger Gleitkommawert" << "'' ist kein gültiger Gleitkommawert.";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void reportText()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(ReportText(message), shown);
+    }
+
+    void title_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("exe") << "/opt/MyCalc.exe" << "Mycalc";
+        QTest::newRow("two dots") << "TOOL.V2.EXE" << "Tool";
+        QTest::newRow("dot first") << "/home/u/.hidden" << "";
+        QTest::newRow("first keeps its case") << "/usr/bin/quelmar" << "quelmar";
+        QTest::newRow("capitals") << "/x/QUELMAR.bin" << "Quelmar";
+        QTest::newRow("umlauts") << "/x/ÄRGER-ÖL.exe" << "Ärger-öl";
+        QTest::newRow("dots in folder") << "/a.b/Calc" << "Calc";
+    }
+
+    void title()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(TitleFromFileName(path), title);
+    }
+
+    // The real box, once: caption, icon, one OK button, modal; afterwards the
+    // window takes input again.
+    void failureBox()
+    {
+        WindowFixture f;
+        QVERIFY(f.active);
+        f.expectModal = true;
+        const FailureSink collecting = SetFailureSink({});
+        QString caption, text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        bool modal = false;
+        QTimer::singleShot(50, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            caption = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            buttons = box->buttons().size();
+            modal = box->isModal() && box->standardButton(box->buttons().value(0)) == QMessageBox::Ok;
+            QTest::keyClick(box, Qt::Key_Enter);
+        });
+        Guarded([] { throw EZeroDivide(); });
+        SetFailureSink(collecting);
+        QCOMPARE(caption, Application::title());
+        QCOMPARE(text, QStringLiteral("Gleitkommadivision durch Null."));
+        QCOMPARE(icon, QMessageBox::Critical);
+        QCOMPARE(buttons, 1);
+        QVERIFY(modal);
+        QTRY_VERIFY(f.window->isActiveWindow());
+        f.window->MaskEdit3->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(f.window->MaskEdit3, "7");
+        QCOMPARE(f.window->MaskEdit3->text(), QStringLiteral("7"));
+    }
+
+    // A failure in a handler run by a nested dispatch ends only that handler.
+    void nestedFailureEndsOnlyInnerHandler()
+    {
+        WindowFixture f;
+        bool outerFinished = false;
+        bool innerContinued = false;
+        Guarded([&] {
+            QTimer::singleShot(0, [&] {
+                Guarded([&] {
+                    throw EOverflow();
+                    innerContinued = true;
+                });
+            });
+            QTest::qWait(20);
+            DispatchPendingEvents();
+            outerFinished = true;
+        });
+        QVERIFY(outerFinished);
+        QVERIFY(!innerContinued);
+        QCOMPARE(f.reports, QStringList{QStringLiteral("Gleitkommaüberlauf.")});
+    }
+
+    // The application's pump is the real dispatch of pending events.
+    void eventPumpDispatches()
+    {
+        bool ran = false;
+        QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+        DispatchPendingEvents();
+        QVERIFY(ran);
+    }
+
+    void closingEndsTheLoopWithZero()
+    {
+        WindowFixture f;
+        QTimer::singleShot(0, f.window.get(), &QWidget::close);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+QUELMAR_WIDGET_TEST_MAIN(TestWindow)
+#include "test_window.moc"

@@ -1,0 +1,71 @@
+#pragma once
+
+// A real main window for widget tests: shown and active on the offscreen
+// platform, with failure reports collected instead of shown in a box.
+
+#include <QApplication>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/tquelmar.h"
+#include "calc/calc_state.h"
+#include "platform/application.h"
+#include "platform/extended.h"
+
+namespace quelmar::testing {
+
+class WindowFixture {
+public:
+    WindowFixture()
+    {
+        ResetFloatingPointUnit();
+        CalcState = CalcStateRecord{};
+        previousSink_ = SetFailureSink([this](const QString& text) { reports << text; });
+        window = std::make_unique<TQuelmar>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        active = QTest::qWaitForWindowActive(window.get());
+        // A box nobody expected would block the test: note it and close it.
+        QObject::connect(&watchdog_, &QTimer::timeout, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !expectModal) {
+                reports << QStringLiteral("unexpected modal dialog: ") + modal->windowTitle();
+                modal->close();
+            }
+        });
+        watchdog_.start(100);
+    }
+
+    ~WindowFixture()
+    {
+        window.reset();
+        SetFailureSink(std::move(previousSink_));
+    }
+
+    std::unique_ptr<TQuelmar> window;
+    QStringList reports;
+    bool active = false;
+    bool expectModal = false;
+
+private:
+    QTimer watchdog_;
+    FailureSink previousSink_;
+};
+
+// Runs a Qt Test object inside the program's own application object, so that
+// fonts, style and event pump are those of the real program.
+#define QUELMAR_WIDGET_TEST_MAIN(TestClass)                                                        \
+    int main(int argc, char** argv)                                                                \
+    {                                                                                              \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        quelmar::ResetFloatingPointUnit();                                                         \
+        quelmar::Application application(argc, argv);                                              \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }
+
+}  // namespace quelmar::testing
