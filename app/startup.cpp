@@ -1,16 +1,33 @@
 #include "app/startup.h"
 
+#include <QIcon>
+
 #include "app/tquelmar.h"
 #include "platform/application.h"
 #include "platform/extended.h"
 
 namespace quelmar {
 
+namespace {
+
+QIcon CoilIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1x%1/quelmar.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+}  // namespace
+
 int RunApplication(int& argc, char** argv)
 {
     // Before anything computes: every digit shown depends on this mode.
     ResetFloatingPointUnit();
     Application application(argc, argv);
+    Application::setWindowIcon(CoilIcon());
+    // Lets the desktop match the window to its launcher entry and icon.
+    Application::setDesktopFileName(QStringLiteral("de.quelmar.quelmar"));
     TQuelmar window;
     window.show();
     return application.exec();

@@ -1,5 +1,6 @@
 // A whole run of the program, started as main() starts it: closing the window
 // ends it with exit code 0, and it leaves no file in the home or working folder.
+// The window carries the coil icon.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -13,9 +14,12 @@
 
 namespace {
 
+bool iconLoaded = false;
+
 void CloseMainWindowOnceShown()
 {
     QTimer::singleShot(200, [] {
+        iconLoaded = !QApplication::windowIcon().isNull();
         for (QWidget* window : QApplication::topLevelWidgets()) {
             if (window->isVisible())
                 window->close();
@@ -56,6 +60,10 @@ int main(int argc, char* argv[])
     int failures = 0;
     if (exitCode != 0) {
         std::fprintf(stderr, "FAIL: exit code %d, expected 0\n", exitCode);
+        ++failures;
+    }
+    if (!iconLoaded) {
+        std::fprintf(stderr, "FAIL: no window icon\n");
         ++failures;
     }
     for (const QString& folder : {home, work}) {
