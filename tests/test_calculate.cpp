@@ -1,0 +1,251 @@
+// The Calculate command on the real window: inputs and units in, results,
+// unit texts and remembered texts out, or the failure with nothing changed.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/tquelmar.h"
+#include "calc/calc_state.h"
+#include "input/range_guard.h"
+#include "platform/event_pump.h"
+#include "platform/input_field.h"
+#include "tests/window_fixture.h"
+
+using namespace quelmar;
+using quelmar::testing::WindowFixture;
+
+namespace {
+
+struct Shown {
+    QString edit1, cLabel, edit2, lLabel;
+    std::array<QString, 5> saved;
+    bool operator==(const Shown&) const = default;
+};
+
+Shown WhatIsShown(const TQuelmar& w)
+{
+    return {w.Edit1->text(), w.CLabel->text(), w.Edit2->text(), w.LLabel->text(), CalcState.SavedTexts};
+}
+
+void Check(TQuelmar& w, const QString& buttonName)
+{
+    w.findChild<QRadioButton*>(buttonName)->setChecked(true);
+}
+
+// Counts the dispatches while still dispatching for real.
+class CountingPump {
+public:
+    CountingPump()
+        : previous_(SetEventPump([this] {
+              ++count;
+              if (previous_)
+                  previous_();
+          }))
+    {
+    }
+    ~CountingPump() { SetEventPump(previous_); }
+    int count = 0;
+
+private:
+    EventPump previous_;
+};
+
+void PostClick(QWidget* target, QPoint at)
+{
+    const QPointF local(at), global(target->mapToGlobal(at));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+}  // namespace
+
+class TestCalculate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { SetWarningPauseForTesting(std::chrono::milliseconds(0)); }
+
+    void calculate_data()
+    {
+        QTest::addColumn<QString>("f1");
+        QTest::addColumn<QString>("unit1");
+        QTest::addColumn<QString>("f2");
+        QTest::addColumn<QString>("unit2");
+        QTest::addColumn<QString>("cx");
+        QTest::addColumn<QString>("capUnit");
+        QTest::addColumn<QString>("edit1");
+        QTest::addColumn<QString>("cLabel");
+        QTest::addColumn<QString>("edit2");
+        QTest::addColumn<QString>("lLabel");
+        QTest::addColumn<QString>("failure");
+        auto row = [](const char* name, const char* f1, const char* u1, const char* f2, const char* u2,
+                      const char* cx, const char* cu, const char* e1, const char* cl, const char* e2,
+                      const char* ll, const char* failure = "") {
+            QTest::newRow(name) << f1 << u1 << f2 << u2 << cx << cu << e1 << cl << e2 << ll
+                                << QString::fromUtf8(failure);
+        };
+        row("defaults", "984,3", "RB2", "919,1", "RB5", "3,3", "RB7",
+            "22,4626924712059", "pF", "1,16392094021808", "mH");
+        row("Cx 330 pF", "984,3", "RB2", "919,1", "RB5", "330", "RB7",
+            "2,24626924712059", "nF", "11,6392094021808", "uH");
+        row("Cx in nF", "984,3", "RB2", "919,1", "RB5", "3,3", "RB8",
+            "22,4626924712059", "nF", "1,16392094021808", "uH");
+        row("Cx in uF", "984,3", "RB2", "919,1", "RB5", "3,3", "RB9",
+            "22,4626924712059", "uF", "1,16392094021808", "nH");
+        row("both MHz", "984,3", "RB3", "919,1", "RB6", "3,3", "RB7",
+            "22,4626924712059", "pF", "1,16392094021808", "nH");
+        row("2k 1k 1p", "2", "RB2", "1", "RB5", "1", "RB7",
+            "333,333333333333", "fF", "18,9977219329383", "kH");
+        row("1,0002k 1k 999u", "1,0002", "RB2", "1", "RB5", "999", "RB9",
+            "2497,25027497304", "mF", "10,139218757847", "nH");
+        row("Cx 0,0001 pF", "984,3", "RB2", "919,1", "RB5", "0,0001", "RB7",
+            "680,687650642602", "", "38,4093910271965", "H");
+        row("0,001 0,0005 Hz", "0,001", "RB1", "0,0005", "RB4", "1", "RB7",
+            "333,333333333333", "fF", "75990887,7317533", "");
+        // Failures change nothing on the screen.
+        const char* const e1 = "22,4626924712059";
+        const char* const e2 = "1,16392094021808";
+        row("equal", "984,3", "RB2", "984,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+            "Gleitkommadivision durch Null.");
+        row("500 Hz = 0,5 kHz", "0,5", "RB2", "500", "RB4", "3,3", "RB7", e1, "pF", e2, "mH",
+            "Gleitkommadivision durch Null.");
+        row("both zero", "0", "RB2", "0", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+            "Ungültige Gleitkommaoperation.");
+        row("swapped", "919,1", "RB2", "984,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+            "Gleitkommaüberlauf.");
+        row("f1 zero", "0", "RB2", "919,1", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+            "Gleitkommaüberlauf.");
+        row("f1 empty", "", "RB2", "919,1", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+            "'' ist kein gültiger Gleitkommawert.");
+        row("f2 two commas", "984,3", "RB2", "1,2,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+            "'1,2,3' ist kein gültiger Gleitkommawert.");
+        row("Cx lone comma", "984,3", "RB2", "919,1", "RB5", ",", "RB7", e1, "pF", e2, "mH",
+            "Eigenkapazität ist 0: Resonanzfrequenz (mit ext. C) und externe Kapazität müssen "
+            "größer als 0 sein.");
+        row("f2 zero", "984,3", "RB2", "0", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+            "Eigenkapazität ist 0: Resonanzfrequenz (mit ext. C) und externe Kapazität müssen "
+            "größer als 0 sein.");
+    }
+
+    void calculate()
+    {
+        QFETCH(QString, f1);
+        QFETCH(QString, unit1);
+        QFETCH(QString, f2);
+        QFETCH(QString, unit2);
+        QFETCH(QString, cx);
+        QFETCH(QString, capUnit);
+        QFETCH(QString, edit1);
+        QFETCH(QString, cLabel);
+        QFETCH(QString, edit2);
+        QFETCH(QString, lLabel);
+        QFETCH(QString, failure);
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        w.MaskEdit1->setText(f1);
+        w.MaskEdit2->setText(f2);
+        w.MaskEdit3->setText(cx);
+        Check(w, unit1);
+        Check(w, unit2);
+        Check(w, capUnit);
+        f.reports.clear();  // an empty input is reported as soon as it is set
+        const auto savedBefore = CalcState.SavedTexts;
+
+        QTest::mouseClick(w.Button1, Qt::LeftButton);
+
+        QCOMPARE(f.reports, failure.isEmpty() ? QStringList() : QStringList{failure});
+        const auto expectedSaved = failure.isEmpty()
+                                       ? std::array<QString, 5>{f1, f2, cx, edit1, edit2}
+                                       : savedBefore;
+        QCOMPARE(WhatIsShown(w), (Shown{edit1, cLabel, edit2, lLabel, expectedSaved}));
+        QCOMPARE(w.MaskEdit1->text(), f1);
+        // The unit label keeps its left edge and fits its new text.
+        QCOMPARE(w.CLabel->pos(), QPoint(305, 219));
+        QCOMPARE(w.CLabel->width(), w.CLabel->sizeHint().width());
+    }
+
+    void calculatingTwiceGivesTheSame()
+    {
+        WindowFixture f;
+        QTest::mouseClick(f.window->Button1, Qt::LeftButton);
+        const Shown first = WhatIsShown(*f.window);
+        QTest::mouseClick(f.window->Button1, Qt::LeftButton);
+        QVERIFY(WhatIsShown(*f.window) == first);
+        QCOMPARE(CalcState.CapSteps, 4);
+        QCOMPARE(CalcState.IndSteps, 5);
+        QVERIFY(f.reports.isEmpty());
+    }
+
+    // The inductance overflows after the self-capacitance is shown: that
+    // stays, the inductance keeps its previous text.
+    void inductanceOverflowLeavesCapacitanceShown()
+    {
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        w.MaskEdit1->setText(QStringLiteral("0,") + QString(149, u'0') + u'1');
+        w.MaskEdit2->setText(QStringLiteral("0,") + QString(150, u'0') + u'5');
+        w.MaskEdit3->setText(QStringLiteral("0,00000000001"));
+        w.RB1->setChecked(true);
+        w.RB4->setChecked(true);
+        const auto savedBefore = CalcState.SavedTexts;
+        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QCOMPARE(f.reports, QStringList{QStringLiteral("Gleitkommaüberlauf.")});
+        QCOMPARE(w.Edit1->text(), QStringLiteral("3,33333333333333"));
+        QCOMPARE(w.CLabel->text(), QString());  // 1e-24 F has no unit text
+        QCOMPARE(w.Edit2->text(), QStringLiteral("1,16392094021808"));
+        QCOMPARE(w.LLabel->text(), QStringLiteral("mH"));
+        QVERIFY(CalcState.SavedTexts == savedBefore);
+    }
+
+    // Swapped frequencies: 106 dispatches, then the overflow. What waits in
+    // the queue is handled inside them; a further Calculate does nothing.
+    void dispatchDuringScaling()
+    {
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        w.MaskEdit1->setText(QStringLiteral("919,1"));
+        w.MaskEdit2->setText(QStringLiteral("984,3"));
+        w.MaskEdit3->setFocus(Qt::TabFocusReason);
+        w.MaskEdit3->end(false);
+        CountingPump pump;
+        PostClick(w.RB3, {6, w.RB3->height() / 2});
+        QCoreApplication::postEvent(w.MaskEdit3, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier,
+                                                               QStringLiteral("5")));
+        PostClick(w.Button1, w.Button1->rect().center());
+
+        w.Button1->click();
+
+        QCOMPARE(pump.count, 106);
+        QCOMPARE(f.reports, QStringList{QStringLiteral("Gleitkommaüberlauf.")});
+        QVERIFY(w.RB3->isChecked());
+        QCOMPARE(CalcState.Freq1Factor, 1000000.0);  // stored by the unit click inside
+        QCOMPARE(w.MaskEdit3->text(), QStringLiteral("3,35"));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("22,4626924712059"));
+    }
+
+    // Closing the window inside the dispatch lets the command finish; the
+    // loop then ends with 0.
+    void closingDuringScaling()
+    {
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        w.MaskEdit3->setText(QStringLiteral("330"));
+        QTimer::singleShot(0, &w, [&w] {
+            QMetaObject::invokeMethod(&w, &QWidget::close, Qt::QueuedConnection);
+            w.Button1->click();
+        });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.Edit1->text(), QStringLiteral("2,24626924712059"));
+        QCOMPARE(w.Edit2->text(), QStringLiteral("11,6392094021808"));
+        QCOMPARE(CalcState.SavedTexts[kSavedCapacitance], QStringLiteral("330"));
+    }
+};
+
+QUELMAR_WIDGET_TEST_MAIN(TestCalculate)
+#include "test_calculate.moc"
