@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/classic_metrics_style.h"
+#include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 
 namespace quelmar {
@@ -115,6 +116,13 @@ bool Application::notify(QObject* receiver, QEvent* event)
         ReportFailure(failure);
         return true;
     }
+}
+
+bool Application::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        ReloadDecimalMark();
+    return QApplication::event(event);
 }
 
 }  // namespace quelmar

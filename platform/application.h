@@ -51,6 +51,10 @@ public:
     static QString title();
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+protected:
+    // A change of the user's regional settings brings a new decimal mark.
+    bool event(QEvent* event) override;
 };
 
 }  // namespace quelmar

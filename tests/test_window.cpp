@@ -10,6 +10,7 @@
 
 #include "app/tquelmar.h"
 #include "platform/application.h"
+#include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "platform/failures.h"
 #include "platform/input_field.h"
@@ -359,6 +360,16 @@ private slots:
         QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
         DispatchPendingEvents();
         QVERIFY(ran);
+    }
+
+    // The application follows a change of the regional settings.
+    void localeChangeReloadsDecimalMark()
+    {
+        SetDecimalMark(u'#');
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &change);
+        QVERIFY(DecimalMark() != u'#');
+        SetDecimalMark(u',');
     }
 
     void closingEndsTheLoopWithZero()

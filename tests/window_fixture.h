@@ -13,6 +13,7 @@
 
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
+#include "platform/decimal_mark.h"
 #include "platform/application.h"
 #include "platform/extended.h"
 
@@ -64,6 +65,7 @@ private:
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         quelmar::ResetFloatingPointUnit();                                                         \
         quelmar::Application application(argc, argv);                                              \
+        quelmar::SetDecimalMark(u',');                                                             \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

@@ -1,0 +1,35 @@
+// The decimal mark comes from the numeric locale of the environment. CTest
+// runs this program once per environment and names the mark it must find.
+#include <QTest>
+
+#include "calc/number_text.h"
+#include "platform/decimal_mark.h"
+
+using namespace quelmar;
+
+class TestDecimalMark : public QObject {
+    Q_OBJECT
+
+private slots:
+    void markFollowsNumericLocale()
+    {
+        const QString expected = qEnvironmentVariable("QUELMAR_EXPECTED_MARK");
+        if (expected.size() != 1)
+            QSKIP("run by CTest, which sets the locale and QUELMAR_EXPECTED_MARK");
+        QCOMPARE(DecimalMark(), expected.front());
+        QCOMPARE(WriteNumberText(2.5L), QStringLiteral("2") + expected + QStringLiteral("5"));
+        QCOMPARE(ReadNumberText(QStringLiteral("2") + expected + QStringLiteral("5")), 2.5L);
+    }
+
+    void setterAndReload()
+    {
+        const QChar fromLocale = DecimalMark();
+        SetDecimalMark(u'#');
+        QCOMPARE(WriteNumberText(0.25L), QStringLiteral("0#25"));
+        ReloadDecimalMark();
+        QCOMPARE(DecimalMark(), fromLocale);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestDecimalMark)
+#include "test_decimal_mark.moc"
