@@ -69,10 +69,11 @@ QLabel* MakeResultLabel(QWidget* parent, const char* name, QPoint at, const QStr
     return label;
 }
 
-InputField* MakeInput(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-                      const QString& accessibleName)
+template <typename Field>
+Field* MakeField(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
+                 const QString& accessibleName)
 {
-    auto* field = Place(new InputField(parent), name, geometry);
+    auto* field = Place(new Field(parent), name, geometry);
     field->setText(text);
     field->setAccessibleName(accessibleName);
     return field;
@@ -83,11 +84,9 @@ InputField* MakeInput(QWidget* parent, const char* name, const QRect& geometry, 
 QLineEdit* MakeResult(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
                       const QString& accessibleName)
 {
-    auto* field = Place(new QLineEdit(parent), name, geometry);
-    field->setText(text);
+    auto* field = MakeField<QLineEdit>(parent, name, geometry, text, accessibleName);
     field->setReadOnly(true);
     field->setFrame(false);
-    field->setAccessibleName(accessibleName);
     SetColour(field, QPalette::Base, parent->palette().color(QPalette::Window));
     SetColour(field, QPalette::Text, kResultColour);
     return field;
@@ -100,8 +99,7 @@ QWidget* MakePanel(QWidget* parent, const char* name, const QRect& geometry, con
     return panel;
 }
 
-QRadioButton* MakeRadio(QWidget* panel, const char* name, const QRect& geometry, const QString& text,
-                        bool checked)
+QRadioButton* MakeRadio(QWidget* panel, const char* name, const QRect& geometry, const QString& text, bool checked)
 {
     auto* button = Place(new QRadioButton(text, panel), name, geometry);
     button->setChecked(checked);
@@ -139,12 +137,12 @@ void TQuelmar::createControls()
     CLabel = MakeResultLabel(this, "CLabel", {305, 219}, QStringLiteral("pF"));
     LLabel = MakeResultLabel(this, "LLabel", {305, 275}, QStringLiteral("mH"));
 
-    MaskEdit1 = MakeInput(this, "MaskEdit1", {186, 48, 103, 21}, QStringLiteral("984,3"),
-                          QStringLiteral("Resonanzfrequenz"));
-    MaskEdit2 = MakeInput(this, "MaskEdit2", {186, 104, 103, 21}, QStringLiteral("919,1"),
-                          QStringLiteral("Resonanzfrequenz mit externer Kapazität"));
-    MaskEdit3 = MakeInput(this, "MaskEdit3", {186, 160, 103, 21}, QStringLiteral("3,3"),
-                          QStringLiteral("Externe Kapazität"));
+    MaskEdit1 = MakeField<InputField>(this, "MaskEdit1", {186, 48, 103, 21}, QStringLiteral("984,3"),
+                                      QStringLiteral("Resonanzfrequenz"));
+    MaskEdit2 = MakeField<InputField>(this, "MaskEdit2", {186, 104, 103, 21}, QStringLiteral("919,1"),
+                                      QStringLiteral("Resonanzfrequenz mit externer Kapazität"));
+    MaskEdit3 = MakeField<InputField>(this, "MaskEdit3", {186, 160, 103, 21}, QStringLiteral("3,3"),
+                                      QStringLiteral("Externe Kapazität"));
     Edit1 = MakeResult(this, "Edit1", {187, 221, 102, 21}, QStringLiteral("22,4626924712059"),
                        QStringLiteral("Eigenkapazität"));
     Edit2 = MakeResult(this, "Edit2", {188, 275, 103, 21}, QStringLiteral("1,16392094021808"),
@@ -180,7 +178,7 @@ void TQuelmar::createControls()
 // Unchecked radio buttons are no tab stops (RadioGroup), so Tab passes them.
 void TQuelmar::arrangeTabOrder()
 {
-    QWidget* const order[] = {MaskEdit1, MaskEdit2, MaskEdit3, Edit1, Edit2, RB1, RB2, RB3,
+    QWidget* const order[] = {MaskEdit1, MaskEdit2, MaskEdit3, Edit1, Edit2, RB1, RB2,    RB3,
                               RB4,       RB5,       RB6,       RB7,   RB8,   RB9, Button1};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
@@ -204,9 +202,15 @@ void TQuelmar::bindEvents()
 
     using Click = void (TQuelmar::*)(QObject*);
     const std::array<std::pair<QRadioButton*, Click>, 9> unitButtons{{
-        {RB1, &TQuelmar::RB1Click}, {RB2, &TQuelmar::RB2Click}, {RB3, &TQuelmar::RB3Click},
-        {RB4, &TQuelmar::RB4Click}, {RB5, &TQuelmar::RB5Click}, {RB6, &TQuelmar::RB6Click},
-        {RB7, &TQuelmar::RB7Click}, {RB8, &TQuelmar::RB8Click}, {RB9, &TQuelmar::RB9Click},
+        {RB1, &TQuelmar::RB1Click},
+        {RB2, &TQuelmar::RB2Click},
+        {RB3, &TQuelmar::RB3Click},
+        {RB4, &TQuelmar::RB4Click},
+        {RB5, &TQuelmar::RB5Click},
+        {RB6, &TQuelmar::RB6Click},
+        {RB7, &TQuelmar::RB7Click},
+        {RB8, &TQuelmar::RB8Click},
+        {RB9, &TQuelmar::RB9Click},
     }};
     // A unit's handler runs once each time its button becomes checked,
     // by mouse, arrow key or code; a click on the checked button runs nothing.

@@ -61,6 +61,37 @@ Results EvaluateAndScale(long double f1, double unit1, long double f2, double un
             CalcState.CapSteps, CalcState.IndSteps, capText, indText};
 }
 
+// The inputs of a Calculate: three numbers as read, and their unit factors.
+struct Inputs {
+    long double f1;
+    double unit1;
+    long double f2;
+    double unit2;
+    long double cx;
+    double capUnit;
+};
+
+void AddInputColumns()
+{
+    QTest::addColumn<long double>("f1");
+    QTest::addColumn<double>("unit1");
+    QTest::addColumn<long double>("f2");
+    QTest::addColumn<double>("unit2");
+    QTest::addColumn<long double>("cx");
+    QTest::addColumn<double>("capUnit");
+}
+
+Inputs FetchInputs()
+{
+    QFETCH(long double, f1);
+    QFETCH(double, unit1);
+    QFETCH(long double, f2);
+    QFETCH(double, unit2);
+    QFETCH(long double, cx);
+    QFETCH(double, capUnit);
+    return {f1, unit1, f2, unit2, cx, capUnit};
+}
+
 }  // namespace
 
 class TestCoilEvaluation : public QObject {
@@ -94,12 +125,7 @@ private slots:
 
     void evaluation_data()
     {
-        QTest::addColumn<long double>("f1");
-        QTest::addColumn<double>("unit1");
-        QTest::addColumn<long double>("f2");
-        QTest::addColumn<double>("unit2");
-        QTest::addColumn<long double>("cx");
-        QTest::addColumn<double>("capUnit");
+        AddInputColumns();
         QTest::addColumn<double>("capRatio");
         QTest::addColumn<double>("selfCap");
         QTest::addColumn<double>("indQuantity");
@@ -128,16 +154,11 @@ private slots:
 
     void evaluation()
     {
-        QFETCH(long double, f1);
-        QFETCH(double, unit1);
-        QFETCH(long double, f2);
-        QFETCH(double, unit2);
-        QFETCH(long double, cx);
-        QFETCH(double, capUnit);
+        const Inputs in = FetchInputs();
         QFETCH(double, capRatio);
         QFETCH(double, selfCap);
         QFETCH(double, indQuantity);
-        EvaluateUpToSelfCap(f1, unit1, f2, unit2, cx, capUnit);
+        EvaluateUpToSelfCap(in.f1, in.unit1, in.f2, in.unit2, in.cx, in.capUnit);
         if (!std::isnan(capRatio))
             COMPARE_BITS(CalcState.CapRatio, capRatio);
         COMPARE_BITS(CalcState.SelfCap, selfCap);
@@ -149,12 +170,7 @@ private slots:
 
     void scaling_data()
     {
-        QTest::addColumn<long double>("f1");
-        QTest::addColumn<double>("unit1");
-        QTest::addColumn<long double>("f2");
-        QTest::addColumn<double>("unit2");
-        QTest::addColumn<long double>("cx");
-        QTest::addColumn<double>("capUnit");
+        AddInputColumns();
         QTest::addColumn<double>("capScaled");
         QTest::addColumn<int>("capSteps");
         QTest::addColumn<QString>("capText");
@@ -176,12 +192,7 @@ private slots:
 
     void scaling()
     {
-        QFETCH(long double, f1);
-        QFETCH(double, unit1);
-        QFETCH(long double, f2);
-        QFETCH(double, unit2);
-        QFETCH(long double, cx);
-        QFETCH(double, capUnit);
+        const Inputs in = FetchInputs();
         QFETCH(double, capScaled);
         QFETCH(int, capSteps);
         QFETCH(QString, capText);
@@ -189,7 +200,7 @@ private slots:
         QFETCH(int, indSteps);
         QFETCH(QString, indText);
         PumpCounter pump;
-        const Results r = EvaluateAndScale(f1, unit1, f2, unit2, cx, capUnit);
+        const Results r = EvaluateAndScale(in.f1, in.unit1, in.f2, in.unit2, in.cx, in.capUnit);
         COMPARE_BITS(r.capScaled, capScaled);
         QCOMPARE(r.capSteps, capSteps);
         QCOMPARE(r.capUnit, capText);
