@@ -3,6 +3,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+#include <limits>
+
 namespace quelmar {
 
 namespace {
@@ -48,7 +50,11 @@ Qt::Key KeyOf(QChar character)
 
 }  // namespace
 
-InputField::InputField(QWidget* parent) : QLineEdit(parent) {}
+InputField::InputField(QWidget* parent) : QLineEdit(parent)
+{
+    // No length limit of our own: Qt's default would cut a long paste at 32767.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 QString InputField::filtered(const QString& text) const
 {

@@ -283,7 +283,6 @@ private slots:
         const auto savedBefore = CalcState.SavedTexts;
         QGuiApplication::clipboard()->setText(pasted);
         InputField* field = f.window->MaskEdit1;
-        field->setMaxLength(200000);  // the limit is Qt's, not ours: let the whole text in
         field->setFocus(Qt::TabFocusReason);
         field->selectAll();
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
+
 #include "app/tquelmar.h"
 #include "platform/application.h"
 #include "platform/decimal_mark.h"
@@ -146,7 +148,7 @@ private slots:
         for (QLineEdit* input : {w.MaskEdit1, w.MaskEdit2, w.MaskEdit3}) {
             QVERIFY(!input->isReadOnly());
             QVERIFY(input->hasFrame());
-            QCOMPARE(input->maxLength(), 32767);  // Qt's largest: no limit of our own
+            QCOMPARE(input->maxLength(), std::numeric_limits<int>::max());
         }
         const QList<QRadioButton*> checked = {w.RB2, w.RB5, w.RB7};
         for (QRadioButton* button : {w.RB1, w.RB2, w.RB3, w.RB4, w.RB5, w.RB6, w.RB7, w.RB8, w.RB9})
