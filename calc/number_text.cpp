@@ -173,9 +173,18 @@ int EstimateDecimalExponent(Extended magnitude)
     return ((magnitude.binaryExponent() * kLog2Numerator) >> kLog2Shift) + 1;
 }
 
+// Rounded to an integer, ties to even, for 0 <= x < 2^63: from 2^63 on the
+// extended spacing is 1, so the sum is rounded to an integer and taking 2^63
+// away again is exact. Same result as nearbyint, which saves and reloads the
+// whole floating-point environment and cost more than the rest of a write.
+// Every N here stays below 2·10^18.
+constexpr Extended kTwoTo63 = 0x1p63L;
+
+Extended RoundedToInteger(Extended x) { return (x + kTwoTo63) - kTwoTo63; }
+
 Extended ScaledToWorkingDigits(Extended magnitude, int exponent)
 {
-    return ScaleByPowerOfTen(magnitude, kWorkingDigits - exponent).roundedToInteger();
+    return RoundedToInteger(ScaleByPowerOfTen(magnitude, kWorkingDigits - exponent));
 }
 
 // Step 3: kWorkingDigits digits as an integer, and the exponent E.
@@ -191,7 +200,7 @@ std::uint64_t FormWorkingDigits(Extended magnitude, int& exponent)
         n = n / kTen;
         ++exponent;
     }
-    return static_cast<std::uint64_t>(n.roundedToInteger().value());
+    return static_cast<std::uint64_t>(RoundedToInteger(n).value());
 }
 
 // Step 4: d16 alone decides; trailing zeros go.
