@@ -124,14 +124,36 @@ bool ScanNumberText(const QString& text, QChar mark, NumberSyntax& syntax)
     return scan.atEnd();
 }
 
-// Integer and fraction digits alike, as one integer: ×10 and +digit, each rounded.
-// An overflow stays infinite through the later steps.
-Extended AccumulateDigits(Extended accumulator, const QChar* digit, const QChar* end)
-{
-    for (; digit != end; ++digit)
-        accumulator = accumulator * kTen + Extended(DigitValue(*digit));
-    return accumulator;
-}
+// Integer and fraction digits alike, as one integer: ×10 and +digit, each
+// rounded. While that integer stays below 2^63 every extended step is exact,
+// so those digits go into a machine integer first: the same value, without
+// a chain of x87 operations per digit. An overflow stays infinite.
+class DigitAccumulator {
+public:
+    void add(const QChar* digit, const QChar* const end)
+    {
+        for (; digit != end && exact_; ++digit) {
+            if (integer_ > kExactLimit) {
+                value_ = static_cast<long double>(integer_);
+                exact_ = false;
+                break;
+            }
+            integer_ = 10 * integer_ + DigitValue(*digit);
+        }
+        for (; digit != end; ++digit)
+            value_ = value_ * kTen + Extended(DigitValue(*digit));
+    }
+
+    Extended value() const { return exact_ ? Extended(static_cast<long double>(integer_)) : value_; }
+
+private:
+    // Largest integer whose next step, ×10 + 9, is still below 2^63.
+    static constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::int64_t>::max() - 9) / 10;
+
+    std::uint64_t integer_ = 0;
+    bool exact_ = true;
+    Extended value_;
+};
 
 // Keeps a result's computation ahead of the point where the caller's control
 // word comes back; the compiler may otherwise sink it past that call.
@@ -320,8 +342,10 @@ long double ReadNumberText(const QString& text)
     if (!ScanNumberText(text, DecimalMark(), syntax))
         throw EConvertError(text);
 
-    Extended accumulator = AccumulateDigits(0.0L, syntax.integerDigits, syntax.integerEnd);
-    accumulator = AccumulateDigits(accumulator, syntax.fractionDigits, syntax.fractionEnd);
+    DigitAccumulator digits;
+    digits.add(syntax.integerDigits, syntax.integerEnd);
+    digits.add(syntax.fractionDigits, syntax.fractionEnd);
+    const Extended accumulator = digits.value();
     const std::int64_t fractionCount = syntax.fractionEnd - syntax.fractionDigits;
     const std::int64_t n = (syntax.exponentNegative ? -syntax.exponent : syntax.exponent) - fractionCount;
     Extended value = Settled(ScaleByPowerOfTen(accumulator, n));
