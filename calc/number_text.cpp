@@ -195,11 +195,13 @@ int EstimateDecimalExponent(Extended magnitude)
     return ((magnitude.binaryExponent() * kLog2Numerator) >> kLog2Shift) + 1;
 }
 
-// Rounded to an integer, ties to even, for 0 <= x < 2^63: from 2^63 on the
-// extended spacing is 1, so the sum is rounded to an integer and taking 2^63
-// away again is exact. Same result as nearbyint, which saves and reloads the
-// whole floating-point environment and cost more than the rest of a write.
-// Every N here stays below 2·10^18.
+// Rounded to an integer, ties to even, for 0 <= x < 2^63 at the program's
+// 64-bit precision: between 2^63 and 2^64 the extended spacing is 1, so the
+// sum is rounded to an integer and taking 2^63 away again is exact. Same
+// result as nearbyint, which saves and reloads the whole floating-point
+// environment and cost more than the rest of a write. Every N here stays
+// below 2.4·10^18: the exponent estimate is at most one too low, and only
+// for positive e2.
 constexpr Extended kTwoTo63 = 0x1p63L;
 
 Extended RoundedToInteger(Extended x) { return (x + kTwoTo63) - kTwoTo63; }
