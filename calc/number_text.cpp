@@ -89,7 +89,8 @@ private:
     const QChar* end_;
 };
 
-// Steps 1 to 7 of the syntax; false for an invalid text.
+// The syntax alone, from the leading to the trailing blanks; false for an
+// invalid text. The value is formed from what it took.
 bool ScanNumberText(const QString& text, QChar mark, NumberSyntax& syntax)
 {
     Scanner scan(text);
