@@ -89,7 +89,8 @@ private:
     const QChar* end_;
 };
 
-// Steps 1 to 7 of the syntax; false for an invalid text.
+// The syntax alone, from the leading to the trailing blanks; false for an
+// invalid text. The value is formed from what it took.
 bool ScanNumberText(const QString& text, QChar mark, NumberSyntax& syntax)
 {
     Scanner scan(text);
@@ -124,14 +125,36 @@ bool ScanNumberText(const QString& text, QChar mark, NumberSyntax& syntax)
     return scan.atEnd();
 }
 
-// Integer and fraction digits alike, as one integer: ×10 and +digit, each rounded.
-// An overflow stays infinite through the later steps.
-Extended AccumulateDigits(Extended accumulator, const QChar* digit, const QChar* end)
-{
-    for (; digit != end; ++digit)
-        accumulator = accumulator * kTen + Extended(DigitValue(*digit));
-    return accumulator;
-}
+// Integer and fraction digits alike, as one integer: ×10 and +digit, each
+// rounded. While that integer stays below 2^63 every extended step is exact,
+// so those digits go into a machine integer first: the same value, without
+// a chain of x87 operations per digit. An overflow stays infinite.
+class DigitAccumulator {
+public:
+    void add(const QChar* digit, const QChar* const end)
+    {
+        for (; digit != end && exact_; ++digit) {
+            if (integer_ > kExactLimit) {
+                value_ = static_cast<long double>(integer_);
+                exact_ = false;
+                break;
+            }
+            integer_ = 10 * integer_ + DigitValue(*digit);
+        }
+        for (; digit != end; ++digit)
+            value_ = value_ * kTen + Extended(DigitValue(*digit));
+    }
+
+    Extended value() const { return exact_ ? Extended(static_cast<long double>(integer_)) : value_; }
+
+private:
+    // Largest integer whose next step, ×10 + 9, is still below 2^63.
+    static constexpr std::uint64_t kExactLimit = (std::numeric_limits<std::int64_t>::max() - 9) / 10;
+
+    std::uint64_t integer_ = 0;
+    bool exact_ = true;
+    Extended value_;
+};
 
 // Keeps a result's computation ahead of the point where the caller's control
 // word comes back; the compiler may otherwise sink it past that call.
@@ -173,9 +196,20 @@ int EstimateDecimalExponent(Extended magnitude)
     return ((magnitude.binaryExponent() * kLog2Numerator) >> kLog2Shift) + 1;
 }
 
+// Rounded to an integer, ties to even, for 0 <= x < 2^63 at the program's
+// 64-bit precision: between 2^63 and 2^64 the extended spacing is 1, so the
+// sum is rounded to an integer and taking 2^63 away again is exact. Same
+// result as nearbyint, which saves and reloads the whole floating-point
+// environment and cost more than the rest of a write. Every N here stays
+// below 2.4·10^18: the exponent estimate is at most one too low, and only
+// for positive e2.
+constexpr Extended kTwoTo63 = 0x1p63L;
+
+Extended RoundedToInteger(Extended x) { return (x + kTwoTo63) - kTwoTo63; }
+
 Extended ScaledToWorkingDigits(Extended magnitude, int exponent)
 {
-    return ScaleByPowerOfTen(magnitude, kWorkingDigits - exponent).roundedToInteger();
+    return RoundedToInteger(ScaleByPowerOfTen(magnitude, kWorkingDigits - exponent));
 }
 
 // Step 3: kWorkingDigits digits as an integer, and the exponent E.
@@ -191,7 +225,7 @@ std::uint64_t FormWorkingDigits(Extended magnitude, int& exponent)
         n = n / kTen;
         ++exponent;
     }
-    return static_cast<std::uint64_t>(n.roundedToInteger().value());
+    return static_cast<std::uint64_t>(RoundedToInteger(n).value());
 }
 
 // Step 4: d16 alone decides; trailing zeros go.
@@ -311,8 +345,10 @@ long double ReadNumberText(const QString& text)
     if (!ScanNumberText(text, DecimalMark(), syntax))
         throw EConvertError(text);
 
-    Extended accumulator = AccumulateDigits(0.0L, syntax.integerDigits, syntax.integerEnd);
-    accumulator = AccumulateDigits(accumulator, syntax.fractionDigits, syntax.fractionEnd);
+    DigitAccumulator digits;
+    digits.add(syntax.integerDigits, syntax.integerEnd);
+    digits.add(syntax.fractionDigits, syntax.fractionEnd);
+    const Extended accumulator = digits.value();
     const std::int64_t fractionCount = syntax.fractionEnd - syntax.fractionDigits;
     const std::int64_t n = (syntax.exponentNegative ? -syntax.exponent : syntax.exponent) - fractionCount;
     Extended value = Settled(ScaleByPowerOfTen(accumulator, n));
