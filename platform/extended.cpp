@@ -109,16 +109,20 @@ std::uint16_t CurrentControlWord()
     return word;
 }
 
+// Reading a text is frequent and short: the scope touches the unit only as
+// far as needed. Every fault is masked under both words, so flags raised
+// before the scope cannot trap inside it; they are cleared on the way out.
 QuietFloatingPointScope::QuietFloatingPointScope() : savedControlWord_(CurrentControlWord())
 {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    LoadControlWord(kControlWord);
+    if (savedControlWord_ != kControlWord)
+        LoadControlWord(kControlWord);
 }
 
 QuietFloatingPointScope::~QuietFloatingPointScope()
 {
-    std::feclearexcept(FE_ALL_EXCEPT);
-    LoadControlWord(savedControlWord_);
+    asm volatile("fnclex");
+    if (savedControlWord_ != kControlWord)
+        LoadControlWord(savedControlWord_);
 }
 
 }  // namespace quelmar
