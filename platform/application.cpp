@@ -33,6 +33,7 @@ void ShowFailureBox(const QString& text)
     const QPointer<QWidget> focus = QApplication::focusWidget();
     {
         QMessageBox box(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok, activeWindow);
+        QApplication::beep();  // the desktop's error sound, where it has one
         box.exec();
     }
     // The user goes on where the failure interrupted, whatever the window system does.
