@@ -123,7 +123,7 @@ def calculate(s):
     s.click(BUTTON1)
     expect_results(s, DEFAULT_C0, DEFAULT_L)
     shot = s.shot()
-    s.screenshot("cx-3,3-nf", shot)
+    s.screenshot("cx-3_3-nf", shot)
     check(checked_buttons(shot) == {2, 5, 8}, f"checked after clicking nF: {sorted(checked_buttons(shot))}")
     check(shot.ink(CLABEL) == shot.ink(CAPTION[8]), "CLabel does not show 'nF' for Cx 3,3 nF")
     check(shot.ink(LLABEL) == ink_uh, "LLabel does not show 'uH' for Cx 3,3 nF")
