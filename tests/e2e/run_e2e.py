@@ -15,6 +15,7 @@ import shutil
 import sys
 import time
 
+sys.dont_write_bytecode = True  # keep the source tree clean
 from x11_session import Failure, Session, missing_tools, poll, wait_for
 
 SKIPPED = 77
