@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-wine fonts-liberation2)
-TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick
+TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream)
 
 install_missing() {

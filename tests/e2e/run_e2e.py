@@ -1,0 +1,271 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the real quelmar executable under Xvfb.
+
+    run_e2e.py PROGRAM OUTDIR SCENARIO
+
+Each scenario starts the program on a display of its own with a window
+manager, drives it with real mouse and key events, reads the fields back
+through the clipboard, saves screenshots into OUTDIR, and ends by closing
+the window, which must end the program with exit code 0.
+Exit code 77 (skipped) when Xvfb, xdotool or xclip is not installed.
+"""
+
+import os
+import shutil
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+from x11_session import Failure, Session, missing_tools, poll, wait_for
+
+SKIPPED = 77
+
+# Click points in the main window's client area: the middle of each field.
+MASK_EDIT1, MASK_EDIT2, MASK_EDIT3 = (237, 58), (237, 114), (237, 170)
+EDIT1, EDIT2 = (238, 231), (239, 285)
+BUTTON1 = (237, 340)
+
+
+def radio(panel, left, top=8):
+    # The 13 px indicator sits at the button's left edge, centred in its 17 px height.
+    return (panel[0] + left + 6, panel[1] + top + 8)
+
+
+PANEL1, PANEL2, PANEL3 = (295, 41), (295, 97), (295, 154)
+RB = {1: radio(PANEL1, 8), 2: radio(PANEL1, 56), 3: radio(PANEL1, 96),
+      4: radio(PANEL2, 8), 5: radio(PANEL2, 56), 6: radio(PANEL2, 96),
+      7: radio(PANEL3, 10), 8: radio(PANEL3, 55), 9: radio(PANEL3, 95)}
+# The captions "pF", "nF", "uF" of RB7 to RB9: the unit label must show the same ink.
+CAPTION = {7: (320, 160, 343, 181), 8: (365, 160, 390, 181), 9: (405, 160, 430, 181)}
+CLABEL, LLABEL = (303, 216, 345, 237), (303, 272, 345, 293)
+WARNING = (100, 8, 380, 42)
+
+DEFAULT_C0, DEFAULT_L = "22,4626924712059", "1,16392094021808"
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expect_text(s, at, name, expected):
+    text = s.read_until(at, expected)
+    check(text == expected, f"{name} shows {text!r}, expected {expected!r}")
+
+
+def expect_results(s, c0, ind):
+    expect_text(s, EDIT1, "Edit1", c0)
+    expect_text(s, EDIT2, "Edit2", ind)
+
+
+def checked_buttons(shot):
+    # A checked indicator has a dark dot in its middle.
+    return {n for n, at in RB.items() if shot.pixel(*at)[0] < 128}
+
+
+def is_red(rgb):
+    return rgb[0] >= 200 and rgb[1] <= 80 and rgb[2] <= 80
+
+
+def warning_shown(shot):
+    return shot.count(WARNING, is_red) >= 40
+
+
+def shot_when(s, what, condition, timeout=10.0):
+    def probe():
+        shot = s.shot()
+        return shot if condition(shot) else None
+    return wait_for(what, probe, timeout)
+
+
+def replace_text(s, field, typed):
+    s.click(field)
+    s.key("ctrl+a")
+    s.type(typed)
+
+
+def close_and_expect_exit_zero(s):
+    code = s.close_main_window()
+    check(code == 0, f"the program ended with exit code {code}")
+    check(s.find_window("quelmar") is None, "a window was left open after closing")
+
+
+# SCENARIOS
+
+def calculate(s):
+    """Typing, three unit choices by mouse and keyboard, the default calculation."""
+    start = s.shot()
+    s.screenshot("start", start)
+    check(checked_buttons(start) == {2, 5, 7}, f"checked at start: {sorted(checked_buttons(start))}")
+    check(not warning_shown(start), "the red warning is visible at start")
+    check(start.ink(CLABEL) == start.ink(CAPTION[7]), "CLabel does not show 'pF' at start")
+    ink_mh = start.ink(LLABEL)
+    check(ink_mh, "LLabel is empty at start")
+
+    # The caret starts in MaskEdit1 with its text selected: typing replaces it.
+    s.type("984.37")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,37")
+    s.type("984,3")  # the read left the whole text selected
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    shot = s.shot()
+    s.screenshot("cx-330-pf", shot)
+    check(shot.ink(CLABEL) == shot.ink(CAPTION[8]), "CLabel does not show 'nF' for Cx 330 pF")
+    ink_uh = shot.ink(LLABEL)
+    check(ink_uh and ink_uh != ink_mh, "LLabel did not change from 'mH' for Cx 330 pF")
+
+    replace_text(s, MASK_EDIT3, "3.39")
+    s.key("BackSpace")
+    expect_text(s, MASK_EDIT3, "MaskEdit3", "3,3")
+    s.click(RB[8])
+    s.click(BUTTON1)
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+    shot = s.shot()
+    s.screenshot("cx-3_3-nf", shot)
+    check(checked_buttons(shot) == {2, 5, 8}, f"checked after clicking nF: {sorted(checked_buttons(shot))}")
+    check(shot.ink(CLABEL) == shot.ink(CAPTION[8]), "CLabel does not show 'nF' for Cx 3,3 nF")
+    check(shot.ink(LLABEL) == ink_uh, "LLabel does not show 'uH' for Cx 3,3 nF")
+
+    # Keyboard only: Tab enters each group at its checked button, the arrows
+    # move and check within the group and wrap at its ends.
+    s.click(MASK_EDIT3)
+    s.key("Tab", "Tab", "Tab", "Left", "Left",  # Edit1, Edit2, kHz; Hz, wraps to MHz
+          "Tab", "Right",                       # kHz of the second group; MHz
+          "Tab", "Left",                        # nF; pF
+          "Tab", "space")                       # Calculate
+    shot = shot_when(s, "CLabel to show 'pF' after the keyboard Calculate",
+                     lambda sh: sh.ink(CLABEL) == sh.ink(CAPTION[7]))
+    s.screenshot("both-mhz", shot)
+    check(checked_buttons(shot) == {3, 6, 7}, f"checked after the arrow keys: {sorted(checked_buttons(shot))}")
+    ink_nh = shot.ink(LLABEL)
+    check(ink_nh and ink_nh not in (ink_mh, ink_uh), "LLabel does not show a third unit ('nH') for MHz")
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+
+    # Back to the default units by mouse: the default calculation.
+    s.click(RB[2])
+    s.click(RB[5])
+    s.click(BUTTON1)
+    shot = shot_when(s, "LLabel to show 'mH' again", lambda sh: sh.ink(LLABEL) == ink_mh)
+    s.screenshot("defaults", shot)
+    check(checked_buttons(shot) == {2, 5, 7}, f"checked for the defaults: {sorted(checked_buttons(shot))}")
+    check(shot.ink(CLABEL) == shot.ink(CAPTION[7]), "CLabel does not show 'pF' for the defaults")
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+    expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
+
+
+def _refuse_in_mask_edit1(s, during_wait=None):
+    """Types "1" in front of MaskEdit1; returns the screenshot with the warning."""
+    s.click(MASK_EDIT1)
+    s.key("Home")
+    s.type("1")
+    warned = shot_when(s, "the red warning", warning_shown)
+    if during_wait:
+        during_wait()
+    shown_at = time.monotonic()
+    wait_for("the red warning to go", lambda: not warning_shown(s.shot()), timeout=15)
+    print(f"warning gone {time.monotonic() - shown_at:.1f} s after it was first seen")
+    return warned
+
+
+def refused_input(s):
+    """An input of 1000 or more: the warning, then the last calculation's texts."""
+    check(not warning_shown(s.shot()), "the red warning is visible at start")
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+
+    warned = _refuse_in_mask_edit1(s)
+    s.screenshot("warning", warned)
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
+    expect_text(s, MASK_EDIT3, "MaskEdit3", "330")
+    s.screenshot("after-warning")
+
+    # A key pressed while the warning stands waits, then lands in the restored
+    # text, whose caret is at its end.
+    _refuse_in_mask_edit1(s, during_wait=lambda: s.type("5"))
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,35")
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+
+
+def _empty_mask_edit2_expect_box(s, caption):
+    s.click(MASK_EDIT2)
+    s.key("ctrl+a", "Delete")
+    def other_active():
+        window = s.active_window()
+        return window if window not in (None, s.main) else None
+    box = wait_for(f"a message box captioned {caption!r}", other_active)
+    name = s.window_name(box)
+    check(name == caption, f"the message box is captioned {name!r}, expected {caption!r}")
+    return box
+
+
+def failure_box(s):
+    """An empty input: the error box, its text copied, Enter, and on as before."""
+    replace_text(s, MASK_EDIT3, "330")
+    box = _empty_mask_edit2_expect_box(s, "quelmar")
+    s.screenshot("failure-box")
+    # Ctrl+C on the box itself copies nothing outside Windows; its text label
+    # is selectable, so it is copied like a field.
+    text = s.copy_text((s.window_width(box) * 55 // 100, 17), window=box)
+    check(text == "'' ist kein gültiger Gleitkommawert.", f"the message box says {text!r}")
+    s.key("Return")
+    s.wait_active(s.main, "the main window to be active again after Enter")
+    check(s.find_window("quelmar") is None, "the message box is still shown after Enter")
+    # The focus is back in MaskEdit2.
+    s.type("919,1")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
+    s.screenshot("after-failure-box")
+
+
+def title_from_file_name(s):
+    """The box's caption follows the program's file name: up to its first dot,
+    the rest after the first letter in lower case."""
+    copy = os.path.join(s.scratch.name, "CoilLab.V2")
+    shutil.copy2(s.program, copy)
+    s.start_program(copy)
+    _empty_mask_edit2_expect_box(s, "Coillab")
+    s.screenshot("title")
+    s.key("Return")
+    s.wait_active(s.main, "the main window to be active again after Enter")
+
+
+SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, title_from_file_name)}
+# Started with a program of its own.
+OWN_PROGRAM = {"title_from_file_name"}
+
+
+def main(argv):
+    if len(argv) != 4 or argv[3] not in SCENARIOS:
+        print(f"usage: {argv[0]} PROGRAM OUTDIR {{{'|'.join(SCENARIOS)}}}", file=sys.stderr)
+        return 2
+    program, outdir, name = os.path.abspath(argv[1]), argv[2], argv[3]
+    missing = missing_tools()
+    if missing:
+        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip)")
+        return SKIPPED
+    os.makedirs(outdir, exist_ok=True)
+    for stale in os.listdir(outdir):
+        if stale.startswith(name + "-"):
+            os.remove(os.path.join(outdir, stale))
+    try:
+        with Session(program, outdir, name) as s:
+            if name not in OWN_PROGRAM:
+                s.start_program()
+            SCENARIOS[name](s)
+            close_and_expect_exit_zero(s)
+    except Failure as failure:
+        print(f"FAIL: {name}: {failure}", file=sys.stderr)
+        return 1
+    print(f"PASS: {name} (screenshots in {outdir})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
