@@ -87,6 +87,8 @@ QLineEdit* MakeResult(QWidget* parent, const char* name, const QRect& geometry, 
     auto* field = MakeField<QLineEdit>(parent, name, geometry, text, accessibleName);
     field->setReadOnly(true);
     field->setFrame(false);
+    // Level with the labels beside it, which start at the top.
+    field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetColour(field, QPalette::Base, parent->palette().color(QPalette::Window));
     SetColour(field, QPalette::Text, kResultColour);
     return field;
