@@ -64,6 +64,9 @@ export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb HOME="$scratch/h
 # Qt reads the variable itself; the shell would only warn when the C library lacks the locale.
 { export LC_NUMERIC=de_DE.UTF-8; } 2>/dev/null
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+# Without a session bus, Qt's D-Bus thread would fork to autolaunch one on every
+# start (a desktop session has one); an address that leads nowhere avoids that.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus"
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
