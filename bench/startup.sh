@@ -39,7 +39,10 @@ done
 scratch=$(mktemp -d)
 xvfb_pid=
 cleanup() {
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -59,7 +62,8 @@ done
 # the numeric locale as the launchers set it.
 mkdir -p "$scratch/home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
-export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
   XDG_RUNTIME_DIR="$scratch/runtime"
 # Qt reads the variable itself; the shell would only warn when the C library lacks the locale.
 { export LC_NUMERIC=de_DE.UTF-8; } 2>/dev/null
