@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Start-up time and peak memory of quelmar against the toolkit's floor (a Qt
+# Widgets program with one label), both under a private Xvfb.
+#
+#   bench/startup.sh [BUILD_DIR] [ROUNDS] [WARMUP] [HYPERFINE_ROUNDS]
+#
+# BUILD_DIR defaults to build, ROUNDS to 40, WARMUP to 5, HYPERFINE_ROUNDS to 6.
+# Needs the probes built (cmake --build BUILD_DIR --target quelmar_startup_probe
+# floor_startup_probe) and the Debian packages xvfb, time and hyperfine.
+#
+# Each round runs both probes, in alternating order (AB, then BA), so that a
+# change in the machine's load falls on both alike. Per run:
+#   first frame  wall time from just before the start to the flush of the first
+#                painted frame (the probe prints the wall clock at that moment)
+#   frame CPU    processor time the process used until then, all threads: far
+#                less stretched than wall time when the machine is busy
+#   total        wall time from start to the end of the process (tear-down included)
+#   peak RSS     GNU time's "Maximum resident set size"
+# Figures are medians with the quartiles beside them; the ratios are
+# quelmar / floor of the medians, and the median of the per-round ratios.
+# hyperfine then times the whole process again, as a check on "total".
+set -euo pipefail
+
+build=${1:-build}
+rounds=${2:-40}
+warmup=${3:-5}
+hf_rounds=${4:-6}
+target=1.15
+
+quelmar=$(realpath "$build/bench/quelmar_startup_probe")
+floor=$(realpath "$build/bench/floor_startup_probe")
+for tool in Xvfb /usr/bin/time hyperfine jq; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb time hyperfine jq)" >&2; exit 2; }
+done
+for probe in "$quelmar" "$floor"; do
+  [[ -x $probe ]] || { echo "missing: $probe (build the probes first)" >&2; exit 2; }
+done
+
+scratch=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to the given descriptor.
+exec {displayfd}>"$scratch/display"
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec {displayfd}>&-
+for _ in $(seq 100); do
+  [[ -s $scratch/display ]] && break
+  sleep 0.05
+done
+[[ -s $scratch/display ]] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 2; }
+
+# A clean home, so that no user setting or cache of this machine takes part;
+# the numeric locale as the launchers set it.
+mkdir -p "$scratch/home" "$scratch/runtime"
+chmod 700 "$scratch/runtime"
+DISPLAY=":$(cat "$scratch/display")"
+export DISPLAY QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
+  XDG_RUNTIME_DIR="$scratch/runtime"
+# Qt reads the variable itself; the shell would only warn when the C library lacks the locale.
+{ export LC_NUMERIC=de_DE.UTF-8; } 2>/dev/null
+unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
+# Without a session bus, Qt's D-Bus thread would fork to autolaunch one on every
+# start (a desktop session has one); an address that leads nowhere avoids that.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus"
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# One run: appends "first_frame_us frame_cpu_us total_us peak_rss_kb" to the probe's file.
+run_once() {
+  local probe=$1 out=$2 t0 t1 frame cpu
+  t0=$EPOCHREALTIME
+  /usr/bin/time -f '%M' -o "$scratch/rss" "$probe" >"$scratch/stdout" 2>"$scratch/stderr"
+  t1=$EPOCHREALTIME
+  read -r frame cpu <<<"$(awk '$1 == "first_frame_us" { print $2, $4 }' "$scratch/stdout")"
+  [[ -n $frame ]] || { echo "no first frame from $probe:" >&2; cat "$scratch/stderr" >&2; exit 1; }
+  echo "$((frame - ${t0/./})) $cpu $((${t1/./} - ${t0/./})) $(tail -n1 "$scratch/rss")" >>"$out"
+}
+
+for _ in $(seq "$warmup"); do
+  run_once "$quelmar" "$scratch/discard"
+  run_once "$floor" "$scratch/discard"
+done
+for i in $(seq "$rounds"); do
+  if ((i % 2)); then
+    run_once "$quelmar" "$scratch/quelmar"
+    run_once "$floor" "$scratch/floor"
+  else
+    run_once "$floor" "$scratch/floor"
+    run_once "$quelmar" "$scratch/quelmar"
+  fi
+done
+
+# Median and quartiles of column $2 of file $1.
+stats() {
+  awk -v c="$2" '{ print $c }' "$1" | sort -n | awk '
+    { v[NR] = $1 }
+    function q(p,  r, lo) { r = 1 + (NR - 1) * p; lo = int(r); return v[lo] + (r - lo) * (v[lo + 1 < NR ? lo + 1 : NR] - v[lo]) }
+    END { printf "%.0f %.0f %.0f\n", q(0.5), q(0.25), q(0.75) }'
+}
+# Median of the per-round ratios quelmar / floor of column $1.
+paired_ratio() {
+  paste -d' ' "$scratch/quelmar" "$scratch/floor" | awk -v c="$1" '{ print $c / $(c + 4) }' | sort -g |
+    awk '{ v[NR] = $1 } END { r = 1 + (NR - 1) * 0.5; lo = int(r); hi = lo < NR ? lo + 1 : NR; printf "%.3f\n", v[lo] + (r - lo) * (v[hi] - v[lo]) }'
+}
+
+verdict() { awk -v r="$1" -v t="$target" 'BEGIN { print (r <= t ? "within" : "ABOVE") " target " t }'; }
+
+echo "Start-up under Xvfb ($DISPLAY), $rounds alternating rounds after $warmup warm-up rounds"
+echo "machine: $(nproc) cores; load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%-16s %-28s %-28s %s\n' "" "quelmar median [q1 q3]" "floor median [q1 q3]" "ratio of medians (paired)"
+for spec in "first frame:1:ms" "frame CPU:2:ms" "total:3:ms" "peak RSS:4:KB"; do
+  IFS=: read -r name col unit <<<"$spec"
+  read -r qm q1 q3 <<<"$(stats "$scratch/quelmar" "$col")"
+  read -r fm f1 f3 <<<"$(stats "$scratch/floor" "$col")"
+  if [[ $unit == ms ]]; then
+    show() { awk -v m="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%.1f ms [%.1f %.1f]", m / 1000, a / 1000, b / 1000 }'; }
+  else
+    show() { printf '%s KB [%s %s]' "$1" "$2" "$3"; }
+  fi
+  ratio=$(awk -v a="$qm" -v b="$fm" 'BEGIN { printf "%.3f", a / b }')
+  printf '%-16s %-28s %-28s %s (%s)  %s\n' "$name" "$(show "$qm" "$q1" "$q3")" "$(show "$fm" "$f1" "$f3")" \
+    "$ratio" "$(paired_ratio "$col")" "$(verdict "$ratio")"
+done
+
+# hyperfine runs each command's runs as one block; short blocks in alternating
+# order come close to alternating runs.
+echo
+echo "hyperfine, whole process: $hf_rounds rounds of 5 runs per program, order alternating"
+for i in $(seq "$hf_rounds"); do
+  if ((i % 2)); then order=("$quelmar" "$floor"); else order=("$floor" "$quelmar"); fi
+  hyperfine -N --warmup 1 --runs 5 --style none --export-json "$scratch/hf$i.json" "${order[@]}" >/dev/null
+done
+for probe in "$quelmar" "$floor"; do
+  jq -r --arg p "$probe" '.results[] | select(.command == $p) | .times[]' "$scratch"/hf*.json | sort -g |
+    awk -v n="$(basename "$probe")" '{ v[NR] = $1 } END { r = 1 + (NR - 1) * 0.5; lo = int(r); hi = lo < NR ? lo + 1 : NR;
+      printf "%-24s median %.1f ms over %d runs\n", n, 1000 * (v[lo] + (r - lo) * (v[hi] - v[lo])), NR }'
+done
