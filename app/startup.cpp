@@ -10,10 +10,13 @@ namespace quelmar {
 
 namespace {
 
+// Title bars and task switchers draw the window's icon small; the larger
+// sizes come from the installed theme icon. Every size given here is decoded
+// at start-up.
 QIcon CoilIcon()
 {
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48, 64})
         icon.addFile(QStringLiteral(":/icons/%1x%1/quelmar.png").arg(size), QSize(size, size));
     return icon;
 }
