@@ -1,7 +1,7 @@
 #include "platform/application.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFont>
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
@@ -45,9 +45,17 @@ void ShowFailureBox(const QString& text)
 }
 
 // "Tahoma" is missing on a stock Debian; the free faces of fonts-wine have its
-// metrics but sit in a folder fontconfig does not scan.
+// metrics but sit in a folder fontconfig does not scan. Where they are absent
+// too, the closest installed faces stand in: the narrower sans faces keep the
+// labels clear of the fields, which the default sans face would overrun.
 void LoadBundledFonts()
 {
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans Condensed")});
+    QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
+                               {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+                                QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")});
     const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
     for (const QString& name : {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}) {
         if (wineFonts.exists(name))
