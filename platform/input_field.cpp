@@ -41,8 +41,6 @@ Qt::Key KeyOf(QChar character)
 {
     if (character == u',')
         return Qt::Key_Comma;
-    if (character == u'.')
-        return Qt::Key_Period;
     if (character >= u'0' && character <= u'9')
         return Qt::Key(Qt::Key_0 + (character.unicode() - u'0'));
     return Qt::Key_unknown;
