@@ -3,6 +3,7 @@
 #   ./quelmar.sh run             install what is missing, build, start the calculator
 #   ./quelmar.sh test            install what is missing, build, run the whole test suite
 #   ./quelmar.sh sanitize        the whole test suite again, built with AddressSanitizer and UBSan
+#   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -10,6 +11,7 @@ BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-wine fonts-liberation2)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick
                desktop-file-utils appstream)
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 install_missing() {
     local missing=() package
@@ -57,8 +59,12 @@ sanitize)
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     run_tests
     ;;
+fuzz)
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    exec fuzz/run.sh "${2:-60}"
+    ;;
 *)
-    echo "usage: $0 run|test|sanitize" >&2
+    echo "usage: $0 run|test|sanitize|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac
