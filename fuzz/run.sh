@@ -18,6 +18,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=R
 cmake --build "$build" --target fuzzers --parallel "$(nproc)"
 
 mkdir -p "$build/fuzz-artifacts"
+# Every run frees a few small strings: ASan's default 256 MB quarantine of freed memory grows
+# a fuzzer past 1 GB in a few minutes. 64 MB still holds thousands of runs' worth of frees.
+export ASAN_OPTIONS=quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}
 failed=()
 for target in read_number_text write_number_text calculate; do
     options=()
