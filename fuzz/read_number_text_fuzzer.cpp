@@ -116,7 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     // Copied rather than cast: the input need not be aligned for char16_t.
     QString text(qsizetype(size / 2), Qt::Uninitialized);
-    std::memcpy(text.data(), data, size / 2 * 2);
+    // The empty input may come as a null pointer, which memcpy must not get.
+    if (!text.isEmpty())
+        std::memcpy(text.data(), data, size / 2 * 2);
 
     const Outcome withComma = CheckWithMark(text, u',');
     CheckWithMark(text, u'.');
