@@ -33,10 +33,12 @@ namespace {
 // Writing. Let E be the final decimal exponent and S = |v|·10^(18−E), with
 // 10^17 <= S < 10^18. The scaling applies up to three factors, each the power
 // rounded, and rounds each product: relative error at most (1+u)^6 − 1 < 6.01u
-// with u = 2^-64, which is < 0.33 on S (< 3.3 on the ten-fold S when E is
-// raised, < 0.33 again after the division by 10). Rounding to extended and to
-// an integer adds at most 0.07 + 0.5 (twice when E is raised). So the 18-digit
-// integer W is within 1 of S. Rounding on d16 alone moves W by at most 500.
+// with u = 2^-64, which is < 0.33 on S. Rounding that to extended (ulp <= 2^-4
+// below 10^18) and to an integer adds < 0.54: 0.87 in all. When E is raised,
+// the ten-fold S carries < 3.3 and its roundings (ulp <= 1) < 1; after the
+// division by 10 that is < 0.43, and the division's roundings add < 0.54 again.
+// So the 18-digit integer W is within 1 of S. Rounding on d16 alone moves W
+// by at most 500.
 // The text's value T therefore satisfies |T − v| <= 501·10^(E−18)
 //   <= 501 / (10^17 − 1) · |v| < 5.0101e-15·|v|.
 // Reading T back: the at most 15 digits accumulate exactly, and the scaling
