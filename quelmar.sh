@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine, builds Quelmar, and runs it or its tests.
-#   ./quelmar.sh run    install what is missing, build, start the calculator
-#   ./quelmar.sh test   install what is missing, build, run the whole test suite
+#   ./quelmar.sh run             install what is missing, build, start the calculator
+#   ./quelmar.sh test            install what is missing, build, run the whole test suite
+#   ./quelmar.sh sanitize        the whole test suite again, built with AddressSanitizer and UBSan
+#   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-wine fonts-liberation2)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
-               desktop-file-utils appstream)
+               desktop-file-utils appstream dpkg-dev)
+FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 install_missing() {
     local missing=() package
@@ -28,6 +31,11 @@ build() {
     cmake --build "$BUILD_DIR" --parallel
 }
 
+run_tests() {
+    cd "$BUILD_DIR"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
+}
+
 case "${1:-}" in
 run)
     install_missing "${BUILD_PACKAGES[@]}"
@@ -38,11 +46,25 @@ run)
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build
-    cd "$BUILD_DIR"
-    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600
+    run_tests
+    ;;
+sanitize)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    BUILD_DIR=${QUELMAR_SANITIZE_BUILD_DIR:-build-asan}
+    build -DQUELMAR_SANITIZE=ON -DQUELMAR_BENCH=OFF
+    # Any report ends the test that made it; leaks count. The suppressions cover system
+    # libraries only (see the file).
+    export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+    run_tests
+    ;;
+fuzz)
+    install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    exec fuzz/run.sh "${2:-60}"
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|sanitize|fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

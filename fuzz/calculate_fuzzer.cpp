@@ -1,0 +1,148 @@
+// The Calculate command's core on any three input texts and units: the calls
+// Button1Click makes on CalcState, in its order, without the window. The input
+// is lines: the first chooses the units by its first three bytes (byte mod 3:
+// the first, second or third button of a group, so "110" is kHz, kHz, pF), the
+// next three are the texts f1, f2 and Cx as Latin-1.
+//
+// A run either completes or ends in one of the program's failures. Afterwards
+// the control word is the run's own; a completed run shows results scaled
+// into [1, 1000) (a result of 1 or more before scaling stays above after its
+// one step), non-empty number texts, and a unit text exactly where the ladder
+// has one. The event pump runs once per capacitance step and never runs away.
+// The same input run twice gives the same outcome.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "calc/calc_state.h"
+#include "calc/coil_evaluation.h"
+#include "calc/number_text.h"
+#include "calc/range_scaling.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/decimal_mark.h"
+#include "platform/event_pump.h"
+#include "platform/extended.h"
+#include "platform/failures.h"
+
+using namespace quelmar;
+using namespace quelmar::fuzz;
+
+namespace {
+
+constexpr std::array<double, 3> kFrequencyFactors = {kHertz, kKilohertz, kMegahertz};
+constexpr std::array<double, 3> kCapacitanceFactors = {kPicofarad, kNanofarad, kMicrofarad};
+
+// A negative self-capacitance grows by 10^3 per step from at least the
+// smallest denormal (about 10^-324) until it leaves the binary64 range (about
+// 10^308): some 211 steps. Far more means the scaling does not end.
+constexpr int kMaxDispatches = 300;
+
+// The slots of the unit ladders that hold a text: "mF" … "fF", "MH" … "fH".
+constexpr int kFirstCapUnit = 1;
+constexpr int kLastCapUnit = 5;
+constexpr int kFirstIndUnit = 2;
+constexpr int kLastIndUnit = 9;
+
+int dispatches = 0;
+
+struct Run {
+    bool completed = false;
+    QString failure;
+    QString capUnit, capText, indUnit, indText;
+    double capScaled = 0.0, indScaled = 0.0;
+    int capSteps = 0, indSteps = 0;
+
+    bool operator==(const Run&) const = default;
+};
+
+QString Describe(const Run& r)
+{
+    return r.completed ? r.capText + u' ' + r.capUnit + u' ' + r.indText + u' ' + r.indUnit : r.failure;
+}
+
+// Button1Click's sequence, with the checked buttons given as indices.
+Run Calculate(const std::array<int, 3>& units, const std::array<QString, 3>& texts)
+{
+    CalcState = CalcStateRecord{};
+    dispatches = 0;
+    Run run;
+    try {
+        CalcState.Freq1Factor = kFrequencyFactors[units[0]];
+        CalcState.Freq2Factor = kFrequencyFactors[units[1]];
+        CalcState.Omega1Sq = SquaredOmega(ReadNumberText(texts[0]), CalcState.Freq1Factor);
+        CalcState.Omega2Sq = SquaredOmega(ReadNumberText(texts[1]), CalcState.Freq2Factor);
+        EvaluateCapRatio();
+        CalcState.CapFactor = kCapacitanceFactors[units[2]];
+        EvaluateSelfCap(ReadNumberText(texts[2]));
+        run.capUnit = ScaleCapacitance();
+        Require(dispatches == CalcState.CapSteps, "not one dispatch per capacitance step");
+        run.capText = WriteNumberText(CalcState.CapScaled);
+        EvaluateIndQuantity();
+        run.indUnit = ScaleInductance();
+        run.indText = WriteNumberText(CalcState.IndScaled);
+        run.completed = true;
+    } catch (const Exception& failure) {
+        run.failure = failure.message();
+        Require(!run.failure.isEmpty(), "failure without a message");
+    }
+    Require(CurrentControlWord() == kControlWord, "control word not the run's own after the run",
+            QString::number(CurrentControlWord(), 16));
+    run.capScaled = CalcState.CapScaled;
+    run.indScaled = CalcState.IndScaled;
+    run.capSteps = CalcState.CapSteps;
+    run.indSteps = CalcState.IndSteps;
+    return run;
+}
+
+void CheckScaled(double scaled, int steps, const QString& unit, int firstUnit, int lastUnit, const QString& text,
+                 const Run& run)
+{
+    Require(steps >= 1, "no scaling step", Describe(run));
+    Require(scaled >= 1.0 && (steps == 1 || scaled < 1000.0), "scaled result out of [1, 1000)", Describe(run));
+    Require(!text.isEmpty(), "empty number text", Describe(run));
+    Require(unit.isEmpty() == (steps < firstUnit || steps > lastUnit), "unit text off the ladder", Describe(run));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    ResetFloatingPointUnit();
+    SetDecimalMark(u',');
+    SetEventPump([] { Require(++dispatches < kMaxDispatches, "the capacitance scaling does not end"); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const QList<QByteArray> lines =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n');
+    const QByteArray unitLine = lines.value(0);
+    std::array<int, 3> units = {};
+    for (qsizetype i = 0; i < std::min<qsizetype>(unitLine.size(), 3); ++i)
+        units[i] = static_cast<unsigned char>(unitLine[i]) % 3;
+    std::array<QString, 3> texts;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        // A separator beyond the third text stays in it.
+        if (i > 3)
+            texts[2] += u'\n';
+        texts[std::min<qsizetype>(i - 1, 2)] += QString::fromLatin1(lines[i]);
+    }
+
+    const Run first = Calculate(units, texts);
+    if (first.completed) {
+        CheckScaled(first.capScaled, first.capSteps, first.capUnit, kFirstCapUnit, kLastCapUnit, first.capText,
+                    first);
+        CheckScaled(first.indScaled, first.indSteps, first.indUnit, kFirstIndUnit, kLastIndUnit, first.indText,
+                    first);
+    }
+    const Run second = Calculate(units, texts);
+    Require(first == second, "the same input gave another outcome",
+            Describe(first) + QStringLiteral(" / ") + Describe(second));
+    return 0;
+}

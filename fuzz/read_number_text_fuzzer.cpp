@@ -1,0 +1,128 @@
+// ReadNumberText on any text (the input bytes as UTF-16 units, with either
+// decimal mark): a finite value or EConvertError naming the text as passed.
+// The caller's control word comes back with the exception flags cleared, and
+// the value does not depend on that word. Outcomes that must agree: the text
+// read under any caller's word; swapped ',' and '.' in text and mark; blanks
+// around the text; a sign put in front of a number that starts with a digit.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include <QString>
+
+#include "calc/number_text.h"
+#include "fuzz/fuzz_support.h"
+#include "platform/decimal_mark.h"
+#include "platform/extended.h"
+#include "platform/failures.h"
+
+using namespace quelmar;
+using namespace quelmar::fuzz;
+
+namespace {
+
+// What a caller may have loaded: the run's own word, rounding towards zero,
+// 24-bit precision, and the classic word with invalid operation, division by
+// zero and overflow unmasked, under which a flag left set would trap at the
+// caller's next x87 instruction.
+constexpr std::array<std::uint16_t, 4> kCallerWords = {kControlWord, 0x0F7F, 0x007F, 0x1332};
+
+struct Outcome {
+    bool valid = false;
+    Extended value;
+};
+
+bool operator==(const Outcome& a, const Outcome& b)
+{
+    return a.valid == b.valid && (!a.valid || SameBits(a.value, b.value));
+}
+
+QString Describe(const Outcome& o) { return o.valid ? Bits(o.value) : QStringLiteral("invalid"); }
+
+Outcome Read(const QString& text, std::uint16_t callerWord)
+{
+    LoadControlWord(callerWord);
+    const std::uint16_t loaded = CurrentControlWord();
+    Outcome outcome;
+    QString message;
+    try {
+        outcome.value = ReadNumberText(text);
+        outcome.valid = true;
+    } catch (const EConvertError& failure) {
+        message = failure.message();
+    }
+    const std::uint16_t after = CurrentControlWord();
+    const bool flagsClear = ExceptionFlagsClear();
+    LoadControlWord(kControlWord);
+
+    Require(after == loaded, "caller's control word not restored", QString::number(after, 16));
+    Require(flagsClear, "exception flags left set");
+    if (outcome.valid)
+        Require(outcome.value.isFinite(), "infinity or NaN read", Bits(outcome.value));
+    else
+        Require(message == QStringLiteral("'") + text + QStringLiteral("' ist kein gültiger Gleitkommawert"),
+                "wrong message", message);
+    return outcome;
+}
+
+void RequireSame(const Outcome& expected, const Outcome& actual, const char* what)
+{
+    Require(expected == actual, what, Describe(expected) + QStringLiteral(" vs ") + Describe(actual));
+}
+
+QString SwapMarks(QString text)
+{
+    for (QChar& c : text) {
+        if (c == u',')
+            c = u'.';
+        else if (c == u'.')
+            c = u',';
+    }
+    return text;
+}
+
+bool StartsNumber(const QString& text, QChar mark)
+{
+    return !text.isEmpty() && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == mark);
+}
+
+Outcome CheckWithMark(const QString& text, QChar mark)
+{
+    SetDecimalMark(mark);
+    const Outcome outcome = Read(text, kControlWord);
+    for (std::uint16_t word : kCallerWords)
+        RequireSame(outcome, Read(text, word), "value depends on the caller's control word");
+    RequireSame(outcome, Read(QStringLiteral("  ") + text + QStringLiteral(" "), kControlWord),
+                "blanks around the text change the outcome");
+    if (StartsNumber(text, mark)) {
+        RequireSame(outcome, Read(QStringLiteral("+") + text, kControlWord), "a plus sign changes the outcome");
+        Outcome negated = outcome;
+        negated.value = -outcome.value;
+        RequireSame(negated, Read(QStringLiteral("-") + text, kControlWord), "a minus sign does not negate");
+    }
+    return outcome;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    ResetFloatingPointUnit();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // Copied rather than cast: the input need not be aligned for char16_t.
+    QString text(qsizetype(size / 2), Qt::Uninitialized);
+    // The empty input may come as a null pointer, which memcpy must not get.
+    if (!text.isEmpty())
+        std::memcpy(text.data(), data, size / 2 * 2);
+
+    const Outcome withComma = CheckWithMark(text, u',');
+    CheckWithMark(text, u'.');
+    SetDecimalMark(u'.');
+    RequireSame(withComma, Read(SwapMarks(text), kControlWord), "',' and '.' do not swap roles");
+    return 0;
+}
