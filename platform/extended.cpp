@@ -14,6 +14,19 @@ void LoadControlWord(std::uint16_t word)
     asm volatile("fldcw %0" : : "m"(word));
 }
 
+// The SSE unit's flags count as exception flags too. Reading sets none of
+// them itself, so the costly reload of the register is rarely needed.
+void ClearSseExceptionFlags()
+{
+    constexpr std::uint32_t kSseFlags = 0x3F;
+    std::uint32_t status;
+    asm volatile("stmxcsr %0" : "=m"(status));
+    if (status & kSseFlags) {
+        status &= ~kSseFlags;
+        asm volatile("ldmxcsr %0" : : "m"(status));
+    }
+}
+
 [[noreturn]] void RaiseInvalidOp()
 {
     ResetFloatingPointUnit();
@@ -121,6 +134,7 @@ QuietFloatingPointScope::QuietFloatingPointScope() : savedControlWord_(CurrentCo
 QuietFloatingPointScope::~QuietFloatingPointScope()
 {
     asm volatile("fnclex");
+    ClearSseExceptionFlags();
     if (savedControlWord_ != kControlWord)
         LoadControlWord(savedControlWord_);
 }
