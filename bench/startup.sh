@@ -117,8 +117,8 @@ verdict() { awk -v r="$1" -v t="$target" 'BEGIN { print (r <= t ? "within" : "AB
 echo "Start-up under Xvfb ($DISPLAY), $rounds alternating rounds after $warmup warm-up rounds"
 echo "machine: $(nproc) cores; load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-16s %-28s %-28s %s\n' "" "quelmar median [q1 q3]" "floor median [q1 q3]" "ratio of medians (paired)"
-for spec in "first frame:1:ms" "frame CPU:2:ms" "total:3:ms" "peak RSS:4:KB"; do
-  IFS=: read -r name col unit <<<"$spec"
+for figure in "first frame:1:ms" "frame CPU:2:ms" "total:3:ms" "peak RSS:4:KB"; do
+  IFS=: read -r name col unit <<<"$figure"
   read -r qm q1 q3 <<<"$(stats "$scratch/quelmar" "$col")"
   read -r fm f1 f3 <<<"$(stats "$scratch/floor" "$col")"
   if [[ $unit == ms ]]; then
