@@ -1,6 +1,7 @@
 #include "app/tquelmar.h"
 
 #include <array>
+#include <tuple>
 #include <utility>
 
 #include <QLabel>

@@ -27,14 +27,13 @@ constexpr QColor kBlack{0, 0, 0};
 constexpr QColor kNavy{0, 0, 128};
 constexpr QColor kRed{255, 0, 0};
 
-QStringList FocusCycle(TQuelmar& window, Qt::Key key, Qt::KeyboardModifiers modifiers, int presses)
+QStringList FocusCycle(Qt::Key key, Qt::KeyboardModifiers modifiers, int presses)
 {
     QStringList names;
     for (int i = 0; i < presses; ++i) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         names << QApplication::focusWidget()->objectName();
     }
-    Q_UNUSED(window);
     return names;
 }
 
@@ -173,12 +172,12 @@ private slots:
         QVERIFY(f.active);
         const QStringList forward = {"MaskEdit2", "MaskEdit3", "Edit1", "Edit2", "RB2",
                                      "RB5",       "RB7",       "Button1", "MaskEdit1"};
-        QCOMPARE(FocusCycle(*f.window, Qt::Key_Tab, Qt::NoModifier, 9), forward);
+        QCOMPARE(FocusCycle(Qt::Key_Tab, Qt::NoModifier, 9), forward);
         QStringList backward = forward;
         std::reverse(backward.begin(), backward.end());
         backward.removeFirst();
         backward << "MaskEdit1";
-        QCOMPARE(FocusCycle(*f.window, Qt::Key_Backtab, Qt::ShiftModifier, 9), backward);
+        QCOMPARE(FocusCycle(Qt::Key_Backtab, Qt::ShiftModifier, 9), backward);
     }
 
     // Tab enters each group at its checked button, whichever that is.
@@ -189,7 +188,7 @@ private slots:
         f.window->RB3->setChecked(true);
         f.window->RB9->setChecked(true);
         f.window->Edit2->setFocus(Qt::TabFocusReason);
-        QCOMPARE(FocusCycle(*f.window, Qt::Key_Tab, Qt::NoModifier, 4),
+        QCOMPARE(FocusCycle(Qt::Key_Tab, Qt::NoModifier, 4),
                  QStringList({"RB3", "RB5", "RB9", "Button1"}));
         // Keyboard entry selects the whole field; a mouse click does not.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
