@@ -51,9 +51,14 @@ fi
 
 # appstreamcli fails on errors and warnings; remarks below that level may come and go between
 # versions and are only shown. The tree check also finds the desktop entry the metainfo launches.
+# Quelmar has no homepage: AppStream 1.0 warns about that, and its warnings fail the validation.
+# That one named warning is accepted, nothing else.
+no_homepage='^ *W: .*[: ]url-homepage-missing$'
 appstream() {
-    local report
-    if ! report=$(appstreamcli "$@" 2>&1) || grep -q '^ *[EW]:' <<<"$report"; then
+    local report status=0 complaints
+    report=$(appstreamcli "$@" 2>&1) || status=$?
+    complaints=$(grep '^ *[EW]:' <<<"$report" | grep -v "$no_homepage" || true)
+    if [ -n "$complaints" ] || { [ "$status" -ne 0 ] && ! grep -q "$no_homepage" <<<"$report"; }; then
         echo "$report" >&2
         fail "appstreamcli $1"
     else
