@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Checks what a desktop sees in an installed tree: the program, its desktop entry and metainfo
-# (each passing its validator), and the icon in every size.
-#   check_installed_tree.sh ROOT PREFIX BINDIR DATADIR
+# Checks what a desktop sees in an installed tree: the quelmar command and the program it starts,
+# its desktop entry and metainfo (each passing its validator), and the icon in every size.
+#   check_installed_tree.sh ROOT PREFIX BINDIR LIBEXECDIR DATADIR
 # ROOT is the tree as the system would see it (what appstreamcli searches), PREFIX the folder
-# inside it that holds BINDIR and DATADIR.
+# inside it that holds BINDIR, LIBEXECDIR and DATADIR.
 set -euo pipefail
 
-root=$1 prefix=$2 bindir=$3 datadir=$4
+root=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5
 id=de.quelmar.quelmar
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -18,7 +18,12 @@ done
 
 desktop=$prefix/$datadir/applications/$id.desktop
 metainfo=$prefix/$datadir/metainfo/$id.metainfo.xml
-[ -x "$prefix/$bindir/quelmar" ] || fail "no executable $bindir/quelmar"
+# The command is a launcher; the program itself keeps the file name that gives its captions.
+command=$prefix/$bindir/quelmar program=$prefix/$libexecdir/quelmar/quelmar
+[ -x "$command" ] || fail "no executable $bindir/quelmar"
+[ "$(head -c 2 "$command" 2>/dev/null)" = "#!" ] || fail "$bindir/quelmar is no launcher script"
+[ -x "$program" ] || fail "no executable $libexecdir/quelmar/quelmar"
+[ "$(head -c 4 "$program" 2>/dev/null)" = $'\x7fELF' ] || fail "$libexecdir/quelmar/quelmar is no program"
 [ -f "$desktop" ] || fail "no desktop entry"
 [ -f "$metainfo" ] || fail "no metainfo"
 
