@@ -39,8 +39,9 @@ expect_field Section electronics
 [ -n "$(field Description)" ] || fail "no description"
 
 depends=$(field Depends | names)
+# Debian 13 renamed some libraries for the 64-bit time_t transition (libqt6core6t64).
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
-    grep -qx "$package" <<<"$depends" || fail "Depends lacks $package"
+    grep -qxF -e "$package" -e "${package}t64" <<<"$depends" || fail "Depends lacks $package"
 done
 recommends=$(field Recommends | names)
 for package in fonts-wine fonts-liberation2; do
