@@ -55,6 +55,9 @@ git clone --quiet --no-checkout "$checkout" "$root/root/quelmar"
 git -C "$root/root/quelmar" checkout --quiet --detach "$(git rev-parse HEAD)"
 
 trap unmount_all EXIT
+# A signal ends the script through its EXIT trap too.
+trap 'exit 130' INT
+trap 'exit 143' TERM HUP
 mount -t proc proc "$root/proc"
 # Recursive binds, made slaves so that nothing unmounted in the root reaches the host.
 for fs in sys dev; do
