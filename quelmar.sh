@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# Sets up a Debian 12 machine, builds Quelmar, and runs it or its tests.
+# Sets up a Debian 12 or 13 machine, builds Quelmar, and runs it or its tests.
 #   ./quelmar.sh run             install what is missing, build, start the calculator
 #   ./quelmar.sh test            install what is missing, build, run the whole test suite
 #   ./quelmar.sh sanitize        the whole test suite again, built with AddressSanitizer and UBSan
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
+#   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-wine fonts-liberation2)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
-               desktop-file-utils appstream dpkg-dev)
+               desktop-file-utils appstream dpkg-dev file)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 install_missing() {
@@ -28,7 +29,7 @@ install_missing() {
 
 build() {
     cmake -S . -B "$BUILD_DIR" -G Ninja "$@"
-    cmake --build "$BUILD_DIR" --parallel
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
 
 run_tests() {
@@ -63,8 +64,11 @@ fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     exec fuzz/run.sh "${2:-60}"
     ;;
+test-debian13)
+    exec .ci/test-debian13.sh
+    ;;
 *)
-    echo "usage: $0 run|test|sanitize|fuzz [SECONDS]" >&2
+    echo "usage: $0 run|test|sanitize|fuzz [SECONDS]|test-debian13" >&2
     exit 2
     ;;
 esac

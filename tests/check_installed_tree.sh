@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Checks what a desktop sees in an installed tree: the program, its desktop entry and metainfo
-# (each passing its validator), and the icon in every size.
-#   check_installed_tree.sh ROOT PREFIX BINDIR DATADIR
+# Checks what a desktop sees in an installed tree: the quelmar command and the program it starts,
+# its desktop entry and metainfo (each passing its validator), and the icon in every size.
+#   check_installed_tree.sh ROOT PREFIX BINDIR LIBEXECDIR DATADIR
 # ROOT is the tree as the system would see it (what appstreamcli searches), PREFIX the folder
-# inside it that holds BINDIR and DATADIR.
+# inside it that holds BINDIR, LIBEXECDIR and DATADIR.
 set -euo pipefail
 
-root=$1 prefix=$2 bindir=$3 datadir=$4
+root=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5
 id=de.quelmar.quelmar
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -18,7 +18,12 @@ done
 
 desktop=$prefix/$datadir/applications/$id.desktop
 metainfo=$prefix/$datadir/metainfo/$id.metainfo.xml
-[ -x "$prefix/$bindir/quelmar" ] || fail "no executable $bindir/quelmar"
+# The command is a launcher; the program itself keeps the file name that gives its captions.
+command=$prefix/$bindir/quelmar program=$prefix/$libexecdir/quelmar/quelmar
+[ -x "$command" ] || fail "no executable $bindir/quelmar"
+[ "$(head -c 2 "$command" 2>/dev/null)" = "#!" ] || fail "$bindir/quelmar is no launcher script"
+[ -x "$program" ] || fail "no executable $libexecdir/quelmar/quelmar"
+[ "$(head -c 4 "$program" 2>/dev/null)" = $'\x7fELF' ] || fail "$libexecdir/quelmar/quelmar is no program"
 [ -f "$desktop" ] || fail "no desktop entry"
 [ -f "$metainfo" ] || fail "no metainfo"
 
@@ -51,9 +56,14 @@ fi
 
 # appstreamcli fails on errors and warnings; remarks below that level may come and go between
 # versions and are only shown. The tree check also finds the desktop entry the metainfo launches.
+# Quelmar has no homepage: AppStream 1.0 warns about that, and its warnings fail the validation.
+# That one named warning is accepted, nothing else.
+no_homepage='^ *W: .*[: ]url-homepage-missing$'
 appstream() {
-    local report
-    if ! report=$(appstreamcli "$@" 2>&1) || grep -q '^ *[EW]:' <<<"$report"; then
+    local report status=0 complaints
+    report=$(appstreamcli "$@" 2>&1) || status=$?
+    complaints=$(grep '^ *[EW]:' <<<"$report" | grep -v "$no_homepage" || true)
+    if [ -n "$complaints" ] || { [ "$status" -ne 0 ] && ! grep -q "$no_homepage" <<<"$report"; }; then
         echo "$report" >&2
         fail "appstreamcli $1"
     else

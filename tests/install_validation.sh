@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks what landed there.
-#   install_validation.sh CMAKE BUILD_DIR BINDIR DATADIR
+#   install_validation.sh CMAKE BUILD_DIR BINDIR LIBEXECDIR DATADIR
 set -euo pipefail
 
-cmake=$1 build_dir=$2 bindir=$3 datadir=$4
+cmake=$1 build_dir=$2 bindir=$3 libexecdir=$4 datadir=$5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -12,4 +12,4 @@ if ! env -u DESTDIR "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/i
     cat "$work/install.log" >&2
     echo "FAIL: cmake --install" >&2; exit 1
 fi
-bash "$(dirname "$0")/check_installed_tree.sh" "$prefix" "$prefix" "$bindir" "$datadir"
+bash "$(dirname "$0")/check_installed_tree.sh" "$prefix" "$prefix" "$bindir" "$libexecdir" "$datadir"

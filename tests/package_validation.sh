@@ -39,8 +39,9 @@ expect_field Section electronics
 [ -n "$(field Description)" ] || fail "no description"
 
 depends=$(field Depends | names)
+# Debian 13 renamed some libraries for the 64-bit time_t transition (libqt6core6t64).
 for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
-    grep -qx "$package" <<<"$depends" || fail "Depends lacks $package"
+    grep -qxF -e "$package" -e "${package}t64" <<<"$depends" || fail "Depends lacks $package"
 done
 recommends=$(field Recommends | names)
 for package in fonts-wine fonts-liberation2; do
@@ -48,7 +49,8 @@ for package in fonts-wine fonts-liberation2; do
 done
 
 listing=$(dpkg-deb --contents "$deb" | awk '{print $6}')
-for path in ./usr/bin/quelmar ./usr/share/applications/de.quelmar.quelmar.desktop \
+for path in ./usr/bin/quelmar ./usr/libexec/quelmar/quelmar \
+            ./usr/share/applications/de.quelmar.quelmar.desktop \
             ./usr/share/metainfo/de.quelmar.quelmar.metainfo.xml ./usr/share/doc/quelmar/copyright \
             ./usr/share/icons/hicolor/scalable/apps/quelmar.svg; do
     grep -qx "$path" <<<"$listing" || fail "package lacks $path"
@@ -65,14 +67,14 @@ root=$work/root
 dpkg-deb --extract "$deb" "$root"
 
 # Every library the program links must come from a package it depends on.
-for library in $(objdump -p "$root/usr/bin/quelmar" | awk '$1 == "NEEDED" {print $2}'); do
+for library in $(objdump -p "$root/usr/libexec/quelmar/quelmar" | awk '$1 == "NEEDED" {print $2}'); do
     owners=$(dpkg -S "*/$library" 2>/dev/null | sed 's/[:,].*//' | sort -u || true)
     [ -n "$owners" ] || { fail "no installed package holds $library"; continue; }
     grep -qxF -f <(echo "$owners") <<<"$depends" ||
         fail "$library comes from $(paste -sd' ' <<<"$owners"), none of them in Depends"
 done
 
-bash "$(dirname "$0")/check_installed_tree.sh" "$root" "$root/usr" bin share || fail "installed tree"
+bash "$(dirname "$0")/check_installed_tree.sh" "$root" "$root/usr" bin libexec share || fail "installed tree"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "package checks passed"

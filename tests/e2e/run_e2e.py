@@ -236,9 +236,35 @@ def title_from_file_name(s):
     s.wait_active(s.main, "the main window to be active again after Enter")
 
 
-SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, title_from_file_name)}
-# Started with a program of its own.
-OWN_PROGRAM = {"title_from_file_name"}
+def installed_command(s):
+    """The installed quelmar command started from a terminal whose locale is English, with no
+    LC_* variable: the window's own inputs calculate, and the failure box keeps its caption."""
+    for name in [name for name in s.env if name.startswith("LC_")]:
+        del s.env[name]
+    s.env["LANG"] = "en_US.UTF-8"
+    s.start_program()
+    s.click(BUTTON1)
+    # With the decimal point of LANG, already "984,3" fails to read and a box comes up.
+    shown, box = poll(lambda: s.find_window("quelmar"), bool, timeout=3)
+    if shown:
+        s.screenshot("unexpected-box")
+        text = s.copy_text((s.window_width(box) * 55 // 100, 17), window=box)
+        raise Failure(f"Calculate on the window's own inputs reported {text!r}")
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+    # The results above are also the initial texts: a changed input shows that Calculate ran.
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    s.screenshot("cx-330-pf")
+    _empty_mask_edit2_expect_box(s, "quelmar")
+    s.key("Return")
+    s.wait_active(s.main, "the main window to be active again after Enter")
+
+
+SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, title_from_file_name,
+                                     installed_command)}
+# Started with a program, or an environment, of its own.
+OWN_PROGRAM = {"title_from_file_name", "installed_command"}
 
 
 def main(argv):
