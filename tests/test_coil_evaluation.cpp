@@ -11,12 +11,21 @@
 #include "platform/event_pump.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
+#include "tests/extended_testing.h"
 
 using namespace quelmar;
 
-Q_DECLARE_METATYPE(long double)
-
 namespace {
+
+// Inputs as read: the extended values nearest to their texts.
+constexpr Extended k984_3 = Extended::fromBits(0x4008, 0xF613333333333333);
+constexpr Extended k919_1 = Extended::fromBits(0x4008, 0xE5C6666666666666);
+constexpr Extended k3_3 = Extended::fromBits(0x4000, 0xD333333333333333);
+constexpr Extended k0_001 = Extended::fromBits(0x3FF5, 0x83126E978D4FDF3B);
+constexpr Extended k0_0001 = Extended::fromBits(0x3FF1, 0xD1B71758E219652C);
+constexpr Extended k1_0002 = Extended::fromBits(0x3FFF, 0x80068DB8BAC710CB);
+constexpr Extended k0_0005 = Extended::fromBits(0x3FF4, 0x83126E978D4FDF3B);
+constexpr Extended k1E4000 = Extended::fromBits(0x73E6, 0xD1BA8323FE558C61);
 
 constexpr double kNotStated = std::numeric_limits<double>::quiet_NaN();
 constexpr double kUntouched = -12345.5;  // a value no step writes
@@ -34,7 +43,7 @@ struct PumpCounter {
 };
 
 // The evaluation as the Calculate command runs it, up to the self-capacitance.
-void EvaluateUpToSelfCap(long double f1, double unit1, long double f2, double unit2, long double cx, double capUnit)
+void EvaluateUpToSelfCap(Extended f1, double unit1, Extended f2, double unit2, Extended cx, double capUnit)
 {
     CalcState.Freq1Factor = unit1;
     CalcState.Freq2Factor = unit2;
@@ -51,7 +60,7 @@ struct Results {
     QString capUnit, indUnit;
 };
 
-Results EvaluateAndScale(long double f1, double unit1, long double f2, double unit2, long double cx, double capUnit)
+Results EvaluateAndScale(Extended f1, double unit1, Extended f2, double unit2, Extended cx, double capUnit)
 {
     EvaluateUpToSelfCap(f1, unit1, f2, unit2, cx, capUnit);
     const QString capText = ScaleCapacitance();
@@ -63,31 +72,31 @@ Results EvaluateAndScale(long double f1, double unit1, long double f2, double un
 
 // The inputs of a Calculate: three numbers as read, and their unit factors.
 struct Inputs {
-    long double f1;
+    Extended f1;
     double unit1;
-    long double f2;
+    Extended f2;
     double unit2;
-    long double cx;
+    Extended cx;
     double capUnit;
 };
 
 void AddInputColumns()
 {
-    QTest::addColumn<long double>("f1");
+    QTest::addColumn<Extended>("f1");
     QTest::addColumn<double>("unit1");
-    QTest::addColumn<long double>("f2");
+    QTest::addColumn<Extended>("f2");
     QTest::addColumn<double>("unit2");
-    QTest::addColumn<long double>("cx");
+    QTest::addColumn<Extended>("cx");
     QTest::addColumn<double>("capUnit");
 }
 
 Inputs FetchInputs()
 {
-    QFETCH(long double, f1);
+    QFETCH(Extended, f1);
     QFETCH(double, unit1);
-    QFETCH(long double, f2);
+    QFETCH(Extended, f2);
     QFETCH(double, unit2);
-    QFETCH(long double, cx);
+    QFETCH(Extended, cx);
     QFETCH(double, capUnit);
     return {f1, unit1, f2, unit2, cx, capUnit};
 }
@@ -112,7 +121,7 @@ private slots:
 
     void workedExample()
     {
-        EvaluateUpToSelfCap(984.3L, kKilohertz, 919.1L, kKilohertz, 3.3L, kPicofarad);
+        EvaluateUpToSelfCap(k984_3, kKilohertz, k919_1, kKilohertz, k3_3, kPicofarad);
         COMPARE_BITS(CalcState.Omega1Sq, 38248526326735.91);
         COMPARE_BITS(CalcState.Omega2Sq, 33349188378293.574);
         COMPARE_BITS(CalcState.OmegaSqDiff, 4899337948442.332);
@@ -130,25 +139,25 @@ private slots:
         QTest::addColumn<double>("selfCap");
         QTest::addColumn<double>("indQuantity");
         const double k = kKilohertz;
-        QTest::newRow("defaults") << 984.3L << k << 919.1L << k << 3.3L << kPicofarad
+        QTest::newRow("defaults") << k984_3 << k << k919_1 << k << k3_3 << kPicofarad
                                   << 6.806876506426022 << 2.246269247120587e-11 << 1.1639209402180759e-15;
-        QTest::newRow("Cx in nF") << 984.3L << k << 919.1L << k << 3.3L << kNanofarad
+        QTest::newRow("Cx in nF") << k984_3 << k << k919_1 << k << k3_3 << kNanofarad
                                   << kNotStated << 2.2462692471205873e-08 << 1.163920940218076e-18;
-        QTest::newRow("Cx in uF") << 984.3L << k << 919.1L << k << 3.3L << kMicrofarad
+        QTest::newRow("Cx in uF") << k984_3 << k << k919_1 << k << k3_3 << kMicrofarad
                                   << kNotStated << 2.246269247120587e-05 << 1.163920940218076e-21;
-        QTest::newRow("2k 1k 1p") << 2.0L << k << 1.0L << k << 1.0L << kPicofarad
+        QTest::newRow("2k 1k 1p") << Extended(2) << k << Extended(1) << k << Extended(1) << kPicofarad
                                   << 0.3333333333333333 << 3.333333333333333e-13 << 1.8997721932938333e-08;
-        QTest::newRow("Cx 0,001 pF") << 984.3L << k << 919.1L << k << 0.001L << kPicofarad
+        QTest::newRow("Cx 0,001 pF") << k984_3 << k << k919_1 << k << k0_001 << kPicofarad
                                      << kNotStated << 6.806876506426022e-15 << kNotStated;
-        QTest::newRow("Cx 0,0001 pF") << 984.3L << k << 919.1L << k << 0.0001L << kPicofarad
+        QTest::newRow("Cx 0,0001 pF") << k984_3 << k << k919_1 << k << k0_0001 << kPicofarad
                                       << kNotStated << 6.806876506426022e-16 << kNotStated;
-        QTest::newRow("1,0002k 1k 999u") << 1.0002L << k << 1.0L << k << 999.0L << kMicrofarad
+        QTest::newRow("1,0002k 1k 999u") << k1_0002 << k << Extended(1) << k << Extended(999) << kMicrofarad
                                          << kNotStated << 2.497250274973043 << kNotStated;
-        QTest::newRow("0,001 0,0005 Hz") << 0.001L << kHertz << 0.0005L << kHertz << 1.0L << kPicofarad
+        QTest::newRow("0,001 0,0005 Hz") << k0_001 << kHertz << k0_0005 << kHertz << Extended(1) << kPicofarad
                                          << kNotStated << 3.3333333333333334e-13 << 75990.88773175332;
-        QTest::newRow("swapped") << 919.1L << k << 984.3L << k << 3.3L << kPicofarad
+        QTest::newRow("swapped") << k919_1 << k << k984_3 << k << k3_3 << kPicofarad
                                  << -7.806876506426022 << -2.5762692471205872e-11 << kNotStated;
-        QTest::newRow("f2 zero") << 984.3L << k << 0.0L << k << 3.3L << kPicofarad
+        QTest::newRow("f2 zero") << k984_3 << k << Extended(0) << k << k3_3 << kPicofarad
                                  << 0.0 << 0.0 << kNotStated;
     }
 
@@ -178,15 +187,15 @@ private slots:
         QTest::addColumn<int>("indSteps");
         QTest::addColumn<QString>("indText");
         const double k = kKilohertz;
-        QTest::newRow("defaults") << 984.3L << k << 919.1L << k << 3.3L << kPicofarad
+        QTest::newRow("defaults") << k984_3 << k << k919_1 << k << k3_3 << kPicofarad
                                   << 22.462692471205873 << 4 << "pF" << 1.163920940218076 << 5 << "mH";
-        QTest::newRow("Cx 0,001 pF") << 984.3L << k << 919.1L << k << 0.001L << kPicofarad
+        QTest::newRow("Cx 0,001 pF") << k984_3 << k << k919_1 << k << k0_001 << kPicofarad
                                      << 6.806876506426023 << 5 << "fF" << 3.84093910271965 << 4 << "H";
-        QTest::newRow("Cx 0,0001 pF") << 984.3L << k << 919.1L << k << 0.0001L << kPicofarad
+        QTest::newRow("Cx 0,0001 pF") << k984_3 << k << k919_1 << k << k0_0001 << kPicofarad
                                       << 680.6876506426021 << 6 << "" << 38.40939102719651 << 4 << "H";
-        QTest::newRow("1,0002k 1k 999u") << 1.0002L << k << 1.0L << k << 999.0L << kMicrofarad
+        QTest::newRow("1,0002k 1k 999u") << k1_0002 << k << Extended(1) << k << Extended(999) << kMicrofarad
                                          << 2497.2502749730434 << 1 << "mF" << 10.139218757847035 << 7 << "nH";
-        QTest::newRow("0,001 0,0005 Hz") << 0.001L << kHertz << 0.0005L << kHertz << 1.0L << kPicofarad
+        QTest::newRow("0,001 0,0005 Hz") << k0_001 << kHertz << k0_0005 << kHertz << Extended(1) << kPicofarad
                                          << 333.3333333333333 << 5 << "fF" << 75990887.73175332 << 1 << "";
     }
 
@@ -269,24 +278,24 @@ private slots:
         CalcState.CapRatio = kUntouched;
         CalcState.SelfCap = kUntouched;
         QVERIFY_THROWS_EXCEPTION(EZeroDivide,
-                                 EvaluateUpToSelfCap(984.3L, kKilohertz, 984.3L, kKilohertz, 3.3L, kPicofarad));
+                                 EvaluateUpToSelfCap(k984_3, kKilohertz, k984_3, kKilohertz, k3_3, kPicofarad));
         QCOMPARE(CalcState.OmegaSqDiff, 0.0);
         QCOMPARE(CalcState.CapRatio, kUntouched);
         QCOMPARE(CalcState.SelfCap, kUntouched);
         // 0,5 kHz against 500 Hz gives the same squared angular frequency.
         QVERIFY_THROWS_EXCEPTION(EZeroDivide,
-                                 EvaluateUpToSelfCap(0.5L, kKilohertz, 500.0L, kHertz, 3.3L, kPicofarad));
+                                 EvaluateUpToSelfCap(Extended(0.5), kKilohertz, Extended(500), kHertz, k3_3, kPicofarad));
     }
 
     void zeroFrequenciesAreInvalid()
     {
         QVERIFY_THROWS_EXCEPTION(EInvalidOp,
-                                 EvaluateUpToSelfCap(0.0L, kKilohertz, 0.0L, kKilohertz, 3.3L, kPicofarad));
+                                 EvaluateUpToSelfCap(Extended(0), kKilohertz, Extended(0), kKilohertz, k3_3, kPicofarad));
     }
 
     void negativeSelfCapOverflowsAfter106Steps()
     {
-        EvaluateUpToSelfCap(919.1L, kKilohertz, 984.3L, kKilohertz, 3.3L, kPicofarad);
+        EvaluateUpToSelfCap(k919_1, kKilohertz, k984_3, kKilohertz, k3_3, kPicofarad);
         CalcState.CapUnitNames = {};
         PumpCounter pump;
         QVERIFY_THROWS_EXCEPTION(EOverflow, ScaleCapacitance());
@@ -336,24 +345,26 @@ private slots:
 
     void squaredOmegaOverflowsExtended()
     {
-        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(1e4000L, kHertz));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(k1E4000, kHertz));
         // Finite in extended, beyond binary64 when stored.
-        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(1e200L, kHertz));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(Extended(1e200), kHertz));
     }
 
     void faultLeavesNoTrace()
     {
-        const Results fresh = EvaluateAndScale(984.3L, kKilohertz, 919.1L, kKilohertz, 3.3L, kPicofarad);
+        const Results fresh = EvaluateAndScale(k984_3, kKilohertz, k919_1, kKilohertz, k3_3, kPicofarad);
         const auto faults = {
-            +[] { EvaluateUpToSelfCap(984.3L, kKilohertz, 984.3L, kKilohertz, 3.3L, kPicofarad); },
-            +[] { EvaluateUpToSelfCap(0.0L, kKilohertz, 0.0L, kKilohertz, 3.3L, kPicofarad); },
-            +[] { SquaredOmega(1e4000L, kHertz); },
-            +[] { EvaluateUpToSelfCap(919.1L, kKilohertz, 984.3L, kKilohertz, 3.3L, kPicofarad); ScaleCapacitance(); },
+            +[] { EvaluateUpToSelfCap(k984_3, kKilohertz, k984_3, kKilohertz, k3_3, kPicofarad); },
+            +[] { EvaluateUpToSelfCap(Extended(0), kKilohertz, Extended(0), kKilohertz, k3_3, kPicofarad); },
+            +[] { SquaredOmega(k1E4000, kHertz); },
+            +[] { EvaluateUpToSelfCap(k919_1, kKilohertz, k984_3, kKilohertz, k3_3, kPicofarad); ScaleCapacitance(); },
         };
         for (auto fault : faults) {
             QVERIFY_THROWS_EXCEPTION(Exception, fault());
-            QCOMPARE(CurrentControlWord(), kControlWord);
-            const Results again = EvaluateAndScale(984.3L, kKilohertz, 919.1L, kKilohertz, 3.3L, kPicofarad);
+#if defined(QUELMAR_EXTENDED_X87)
+            QCOMPARE(x87::CurrentControlWord(), x87::kControlWord);
+#endif
+            const Results again = EvaluateAndScale(k984_3, kKilohertz, k919_1, kKilohertz, k3_3, kPicofarad);
             COMPARE_BITS(again.selfCap, fresh.selfCap);
             COMPARE_BITS(again.indQuantity, fresh.indQuantity);
             COMPARE_BITS(again.capScaled, fresh.capScaled);
