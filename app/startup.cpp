@@ -3,7 +3,7 @@
 #include <QIcon>
 
 #include "app/tquelmar.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "platform/extended.h"
 
 namespace quelmar {

@@ -8,10 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "platform/application.h"
-#include "platform/input_field.h"
-#include "platform/label_caption.h"
-#include "platform/radio_group.h"
+#include "calc/calc_state.h"
+#include "widgets/application.h"
+#include "widgets/input_field.h"
+#include "widgets/label_caption.h"
+#include "widgets/radio_group.h"
 
 namespace quelmar {
 
@@ -127,6 +128,7 @@ TQuelmar::TQuelmar(QWidget* parent) : QWidget(parent)
 
 void TQuelmar::createControls()
 {
+    const auto initial = InitialTexts();
     Label1 = MakeLabel(this, "Label1", {32, 51}, QStringLiteral("Resonanzfrequenz ..............."));
     Label2 = MakeLabel(this, "Label2", {32, 107}, QStringLiteral("Resonanzfrequenz (mit ext. C) ."));
     Label3 = MakeLabel(this, "Label3", {32, 163}, QStringLiteral("Externe Kapazität ................"));
@@ -140,15 +142,15 @@ void TQuelmar::createControls()
     CLabel = MakeResultLabel(this, "CLabel", {305, 219}, QStringLiteral("pF"));
     LLabel = MakeResultLabel(this, "LLabel", {305, 275}, QStringLiteral("mH"));
 
-    MaskEdit1 = MakeField<InputField>(this, "MaskEdit1", {186, 48, 103, 21}, QStringLiteral("984,3"),
+    MaskEdit1 = MakeField<InputField>(this, "MaskEdit1", {186, 48, 103, 21}, initial[kSavedFreq1],
                                       QStringLiteral("Resonanzfrequenz"));
-    MaskEdit2 = MakeField<InputField>(this, "MaskEdit2", {186, 104, 103, 21}, QStringLiteral("919,1"),
+    MaskEdit2 = MakeField<InputField>(this, "MaskEdit2", {186, 104, 103, 21}, initial[kSavedFreq2],
                                       QStringLiteral("Resonanzfrequenz mit externer Kapazität"));
-    MaskEdit3 = MakeField<InputField>(this, "MaskEdit3", {186, 160, 103, 21}, QStringLiteral("3,3"),
+    MaskEdit3 = MakeField<InputField>(this, "MaskEdit3", {186, 160, 103, 21}, initial[kSavedCapacitance],
                                       QStringLiteral("Externe Kapazität"));
-    Edit1 = MakeResult(this, "Edit1", {187, 221, 102, 21}, QStringLiteral("22,4626924712059"),
+    Edit1 = MakeResult(this, "Edit1", {187, 221, 102, 21}, initial[kSavedSelfCap],
                        QStringLiteral("Eigenkapazität"));
-    Edit2 = MakeResult(this, "Edit2", {188, 275, 103, 21}, QStringLiteral("1,16392094021808"),
+    Edit2 = MakeResult(this, "Edit2", {188, 275, 103, 21}, initial[kSavedInductance],
                        QStringLiteral("Induktivität"));
     Label1->setBuddy(MaskEdit1);
     Label2->setBuddy(MaskEdit2);
@@ -204,20 +206,14 @@ void TQuelmar::bindEvents()
     }
 
     using Click = void (TQuelmar::*)(QObject*);
-    const std::array<std::pair<QRadioButton*, Click>, 9> unitButtons{{
-        {RB1, &TQuelmar::RB1Click},
-        {RB2, &TQuelmar::RB2Click},
-        {RB3, &TQuelmar::RB3Click},
-        {RB4, &TQuelmar::RB4Click},
-        {RB5, &TQuelmar::RB5Click},
-        {RB6, &TQuelmar::RB6Click},
-        {RB7, &TQuelmar::RB7Click},
-        {RB8, &TQuelmar::RB8Click},
-        {RB9, &TQuelmar::RB9Click},
-    }};
+    const std::array<Click, 9> unitClicks{&TQuelmar::RB1Click, &TQuelmar::RB2Click, &TQuelmar::RB3Click,
+                                          &TQuelmar::RB4Click, &TQuelmar::RB5Click, &TQuelmar::RB6Click,
+                                          &TQuelmar::RB7Click, &TQuelmar::RB8Click, &TQuelmar::RB9Click};
     // A unit's handler runs once each time its button becomes checked,
     // by mouse, arrow key or code; a click on the checked button runs nothing.
-    for (auto [button, click] : unitButtons) {
+    for (std::size_t i = 0; i < unitClicks.size(); ++i) {
+        QRadioButton* const button = unitButtons()[i];
+        const Click click = unitClicks[i];
         connect(button, &QRadioButton::toggled, this, [this, button, click](bool checked) {
             if (checked)
                 Guarded([&] { (this->*click)(button); });

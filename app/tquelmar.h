@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include <QWidget>
 
 class QLabel;
@@ -11,9 +13,8 @@ namespace quelmar {
 
 class InputField;
 
-// The main window. This file and tquelmar.cpp hold the window's description
-// and its event bindings; each handler's body lives with its subsystem
-// (calc/ for Button1Click, input/ for the others).
+// The main window. tquelmar.cpp holds the window's description and its event
+// bindings; tquelmar_handlers.cpp the handlers, each of which calls the core.
 class TQuelmar : public QWidget {
 public:
     explicit TQuelmar(QWidget* parent = nullptr);
@@ -45,6 +46,9 @@ public:
     QLabel* Label6;
     QLabel* CLabel;
     QLabel* LLabel;
+
+    // RB1 … RB9, in the order of the unit table (kUnitButtons).
+    std::array<QRadioButton*, 9> unitButtons() const { return {RB1, RB2, RB3, RB4, RB5, RB6, RB7, RB8, RB9}; }
 
     // HANDLERS
     void Button1Click(QObject* sender);

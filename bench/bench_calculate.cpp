@@ -1,15 +1,14 @@
-// The core of one Calculate, without the window: three number texts read, both
-// results evaluated, scaled and written. The unit factors are the window's
-// defaults (kHz, kHz, pF) and the event pump is the default one, which does
-// nothing, so the figure is the arithmetic and the number texts alone.
+// One Calculate on a plain form instead of the window: three number texts
+// read, both results evaluated, scaled and written, the texts remembered. The
+// units are the window's defaults (kHz, kHz, pF) and the event pump is the
+// default one, which does nothing, so the figure is the arithmetic and the
+// number texts alone.
 #include <benchmark/benchmark.h>
 
 #include <QString>
 
 #include "calc/calc_state.h"
-#include "calc/coil_evaluation.h"
-#include "calc/number_text.h"
-#include "calc/range_scaling.h"
+#include "calc/calculate.h"
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
 
@@ -26,39 +25,30 @@ struct Outputs {
     bool operator==(const Outputs&) const = default;
 };
 
-// The same steps, in the same order, as the window's Calculate.
-Outputs Calculate(const Inputs& in)
+constexpr int kKilohertzButton = 1;
+constexpr int kPicofaradButton = 0;
+
+Outputs CalculateOnPlainForm(const Inputs& in)
 {
-    CalcState.Omega1Sq = SquaredOmega(ReadNumberText(in.freq1), CalcState.Freq1Factor);
-    CalcState.Omega2Sq = SquaredOmega(ReadNumberText(in.freq2), CalcState.Freq2Factor);
-    EvaluateCapRatio();
-    EvaluateSelfCap(ReadNumberText(in.capacitance));
-    Outputs out;
-    out.capUnit = ScaleCapacitance();
-    out.capText = WriteNumberText(CalcState.CapScaled);
-    EvaluateIndQuantity();
-    out.indUnit = ScaleInductance();
-    out.indText = WriteNumberText(CalcState.IndScaled);
-    return out;
+    PlainForm form(in.freq1, kKilohertzButton, in.freq2, kKilohertzButton, in.capacitance, kPicofaradButton);
+    Calculate(form);
+    return {form.texts[kSavedSelfCap], form.capUnit, form.texts[kSavedInductance], form.indUnit};
 }
 
 void RunCalculate(benchmark::State& state, const Inputs& in, const Outputs& expected)
 {
     ResetFloatingPointUnit();
     SetDecimalMark(u',');
-    CalcState.Freq1Factor = kKilohertz;
-    CalcState.Freq2Factor = kKilohertz;
-    CalcState.CapFactor = kPicofarad;
 
     // A figure for a wrong calculation would be worthless.
-    const Outputs first = Calculate(in);
+    const Outputs first = CalculateOnPlainForm(in);
     if (!(first == expected)) {
         state.SkipWithError(qPrintable(QStringLiteral("unexpected result %1 %2, %3 %4")
                                            .arg(first.capText, first.capUnit, first.indText, first.indUnit)));
         return;
     }
     for (auto _ : state) {
-        Outputs out = Calculate(in);
+        Outputs out = CalculateOnPlainForm(in);
         benchmark::DoNotOptimize(out);
     }
     state.counters["steps"] = CalcState.CapSteps + CalcState.IndSteps;

@@ -7,6 +7,32 @@
 
 namespace quelmar {
 
+// Slots of each unit ladder (CapUnitNames, IndUnitNames).
+inline constexpr int kLadderSlots = 16;
+
+// The window's five number texts, in the order SavedTexts keeps them.
+enum SavedTextPosition : int {
+    kSavedFreq1 = 0,
+    kSavedFreq2 = 1,
+    kSavedCapacitance = 2,
+    kSavedSelfCap = 3,
+    kSavedInductance = 4,
+};
+inline constexpr int kWindowTextCount = 5;
+
+// The texts the window starts with: the default inputs and exactly what a
+// Calculate on them shows.
+inline std::array<QString, kWindowTextCount> InitialTexts()
+{
+    return {
+        QStringLiteral("984,3"),
+        QStringLiteral("919,1"),
+        QStringLiteral("3,3"),
+        QStringLiteral("22,4626924712059"),
+        QStringLiteral("1,16392094021808"),
+    };
+}
+
 // The one record through which the window's handlers share their data.
 struct CalcStateRecord {
     double SelfCap = 0.0;      // farads
@@ -22,38 +48,50 @@ struct CalcStateRecord {
     double OmegaSqDiff = 0.0;  // Omega1Sq − Omega2Sq
     std::int32_t CapSteps = 0;
     std::int32_t IndSteps = 0;
-    std::array<QString, 16> IndUnitNames;
-    std::array<QString, 16> CapUnitNames;
+    std::array<QString, kLadderSlots> IndUnitNames;
+    std::array<QString, kLadderSlots> CapUnitNames;
     // MaskEdit1, MaskEdit2, MaskEdit3, Edit1, Edit2. Before the first
     // Calculate they hold the window's initial texts, so that a refused input
     // right after start restores those instead of emptying the fields.
-    std::array<QString, 5> SavedTexts = {
-        QStringLiteral("984,3"),
-        QStringLiteral("919,1"),
-        QStringLiteral("3,3"),
-        QStringLiteral("22,4626924712059"),
-        QStringLiteral("1,16392094021808"),
-    };
+    std::array<QString, kWindowTextCount> SavedTexts = InitialTexts();
 };
 
 extern CalcStateRecord CalcState;
 
-// Positions in SavedTexts.
-enum SavedTextPosition : int {
-    kSavedFreq1 = 0,
-    kSavedFreq2 = 1,
-    kSavedCapacitance = 2,
-    kSavedSelfCap = 3,
-    kSavedInductance = 4,
-};
+// UNIT FACTORS
 
-// The unit factors the selectors and the Calculate command store, in the
-// order of the buttons RB1 … RB9.
 inline constexpr double kHertz = 1.0;
 inline constexpr double kKilohertz = 1000.0;
 inline constexpr double kMegahertz = 1000000.0;
 inline constexpr double kPicofarad = 1e-12;
 inline constexpr double kNanofarad = 1e-9;
 inline constexpr double kMicrofarad = 1e-6;
+
+// The unit radio buttons RB1 … RB9 (index 0 … 8), three to a group: the
+// factor each one sets and its value. The unit selectors and the Calculate
+// command both store through this table.
+struct UnitButton {
+    double CalcStateRecord::*factor;
+    double value;
+};
+inline constexpr int kUnitsPerGroup = 3;
+inline constexpr std::array<UnitButton, 3 * kUnitsPerGroup> kUnitButtons = {{
+    {&CalcStateRecord::Freq1Factor, kHertz},
+    {&CalcStateRecord::Freq1Factor, kKilohertz},
+    {&CalcStateRecord::Freq1Factor, kMegahertz},
+    {&CalcStateRecord::Freq2Factor, kHertz},
+    {&CalcStateRecord::Freq2Factor, kKilohertz},
+    {&CalcStateRecord::Freq2Factor, kMegahertz},
+    {&CalcStateRecord::CapFactor, kPicofarad},
+    {&CalcStateRecord::CapFactor, kNanofarad},
+    {&CalcStateRecord::CapFactor, kMicrofarad},
+}};
+// The first button of each group.
+inline constexpr int kFreq1Units = 0;
+inline constexpr int kFreq2Units = kFreq1Units + kUnitsPerGroup;
+inline constexpr int kCapUnits = kFreq2Units + kUnitsPerGroup;
+
+// Stores the factor of unit button `button`.
+void SelectUnit(int button);
 
 }  // namespace quelmar

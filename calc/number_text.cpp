@@ -226,7 +226,8 @@ Extended ScaledToWorkingDigits(Extended magnitude, int exponent)
     return RoundedToInteger(ScaleByPowerOfTen(magnitude, kWorkingDigits - exponent));
 }
 
-// Step 3: kWorkingDigits digits as an integer, and the exponent E.
+// The magnitude as an integer of kWorkingDigits digits, and its decimal
+// exponent E.
 std::uint64_t FormWorkingDigits(Extended magnitude, int& exponent)
 {
     exponent = EstimateDecimalExponent(magnitude);
@@ -242,7 +243,8 @@ std::uint64_t FormWorkingDigits(Extended magnitude, int& exponent)
     return static_cast<std::uint64_t>(RoundedToInteger(n).truncatedToInteger());
 }
 
-// Step 4: d16 alone decides; trailing zeros go.
+// Down to kShownDigits digits: the 16th digit alone decides, the digits after
+// it do not carry; trailing zeros go.
 DecimalDigits RoundToShownDigits(std::uint64_t working, int exponent)
 {
     std::uint64_t kept = working / kDroppedScale;
@@ -295,7 +297,7 @@ private:
     int size_ = 0;
 };
 
-// Step 5.
+// The digits in fixed form where the exponent allows, else in exponent form.
 QString LayOut(const DecimalDigits& d, bool negative, QChar mark)
 {
     TextBuilder out;

@@ -9,7 +9,8 @@ namespace quelmar {
 
 namespace {
 
-// Single-precision constants in the original; both are exact.
+// Single-precision constants: both are exact, and the product is formed in
+// extended whatever their type.
 constexpr float kStepFactor = 1000.0f;
 constexpr float kLowerBound = 1.0f;
 

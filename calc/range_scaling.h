@@ -6,9 +6,8 @@ namespace quelmar {
 
 // Brings a result into range by steps of ×1000 until it is 1 or more and
 // gives the unit text of the ladder slot that the step count lands on.
-// There is always at least one step. A count beyond the ladder gives "".
-
-inline constexpr int kLadderSlots = 16;
+// There is always at least one step. A count beyond the ladder (kLadderSlots)
+// gives "".
 
 // SelfCap -> CapScaled, CapSteps; dispatches pending window events after every
 // completed step. A negative start value ends with EOverflow once the

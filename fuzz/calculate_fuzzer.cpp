@@ -1,5 +1,5 @@
-// The Calculate command's core on any three input texts and units: the calls
-// Button1Click makes on CalcState, in its order, without the window. The input
+// The Calculate command on any three input texts and units, on a plain form
+// instead of the window. The input
 // is lines: the first chooses the units by its first three bytes (byte mod 3:
 // the first, second or third button of a group, so "110" is kHz, kHz, pF), the
 // next three are the texts f1, f2 and Cx as Latin-1.
@@ -20,9 +20,7 @@
 #include <QString>
 
 #include "calc/calc_state.h"
-#include "calc/coil_evaluation.h"
-#include "calc/number_text.h"
-#include "calc/range_scaling.h"
+#include "calc/calculate.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
@@ -33,9 +31,6 @@ using namespace quelmar;
 using namespace quelmar::fuzz;
 
 namespace {
-
-constexpr std::array<double, 3> kFrequencyFactors = {kHertz, kKilohertz, kMegahertz};
-constexpr std::array<double, 3> kCapacitanceFactors = {kPicofarad, kNanofarad, kMicrofarad};
 
 // A negative self-capacitance grows by 10^3 per step from at least the
 // smallest denormal (about 10^-324) until it leaves the binary64 range (about
@@ -65,26 +60,15 @@ QString Describe(const Run& r)
     return r.completed ? r.capText + u' ' + r.capUnit + u' ' + r.indText + u' ' + r.indUnit : r.failure;
 }
 
-// Button1Click's sequence, with the checked buttons given as indices.
-Run Calculate(const std::array<int, 3>& units, const std::array<QString, 3>& texts)
+// One Calculate from a fresh state, with the checked buttons given as indices.
+Run RunCalculate(const std::array<int, 3>& units, const std::array<QString, 3>& texts)
 {
     CalcState = CalcStateRecord{};
     dispatches = 0;
+    PlainForm form(texts[0], units[0], texts[1], units[1], texts[2], units[2]);
     Run run;
     try {
-        CalcState.Freq1Factor = kFrequencyFactors[units[0]];
-        CalcState.Freq2Factor = kFrequencyFactors[units[1]];
-        CalcState.Omega1Sq = SquaredOmega(ReadNumberText(texts[0]), CalcState.Freq1Factor);
-        CalcState.Omega2Sq = SquaredOmega(ReadNumberText(texts[1]), CalcState.Freq2Factor);
-        EvaluateCapRatio();
-        CalcState.CapFactor = kCapacitanceFactors[units[2]];
-        EvaluateSelfCap(ReadNumberText(texts[2]));
-        run.capUnit = ScaleCapacitance();
-        Require(dispatches == CalcState.CapSteps, "not one dispatch per capacitance step");
-        run.capText = WriteNumberText(CalcState.CapScaled);
-        EvaluateIndQuantity();
-        run.indUnit = ScaleInductance();
-        run.indText = WriteNumberText(CalcState.IndScaled);
+        Calculate(form);
         run.completed = true;
     } catch (const Exception& failure) {
         run.failure = failure.message();
@@ -94,6 +78,14 @@ Run Calculate(const std::array<int, 3>& units, const std::array<QString, 3>& tex
     Require(x87::CurrentControlWord() == x87::kControlWord, "control word not the run's own after the run",
             QString::number(x87::CurrentControlWord(), 16));
 #endif
+    // A step that fails fails before its dispatch, so this holds on every run.
+    Require(dispatches == CalcState.CapSteps, "not one dispatch per capacitance step");
+    if (run.completed)
+        Require(CalcState.SavedTexts == form.texts, "remembered texts differ from those shown");
+    run.capUnit = form.capUnit;
+    run.capText = form.texts[kSavedSelfCap];
+    run.indUnit = form.indUnit;
+    run.indText = form.texts[kSavedInductance];
     run.capScaled = CalcState.CapScaled;
     run.indScaled = CalcState.IndScaled;
     run.capSteps = CalcState.CapSteps;
@@ -136,14 +128,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         texts[std::min<qsizetype>(i - 1, 2)] += QString::fromLatin1(lines[i]);
     }
 
-    const Run first = Calculate(units, texts);
+    const Run first = RunCalculate(units, texts);
     if (first.completed) {
         CheckScaled(first.capScaled, first.capSteps, first.capUnit, kFirstCapUnit, kLastCapUnit, first.capText,
                     first);
         CheckScaled(first.indScaled, first.indSteps, first.indUnit, kFirstIndUnit, kLastIndUnit, first.indText,
                     first);
     }
-    const Run second = Calculate(units, texts);
+    const Run second = RunCalculate(units, texts);
     Require(first == second, "the same input gave another outcome",
             Describe(first) + QStringLiteral(" / ") + Describe(second));
     return 0;

@@ -1,7 +1,5 @@
 #include "input/key_filter.h"
 
-#include "app/tquelmar.h"
-
 namespace quelmar {
 
 void FilterNumberKey(QChar& key)
@@ -13,9 +11,5 @@ void FilterNumberKey(QChar& key)
     else if (code == u'.')
         key = QChar(u',');
 }
-
-void TQuelmar::MaskEdit1KeyPress(QObject*, QChar& key) { FilterNumberKey(key); }
-void TQuelmar::MaskEdit2KeyPress(QObject*, QChar& key) { FilterNumberKey(key); }
-void TQuelmar::MaskEdit3KeyPress(QObject*, QChar& key) { FilterNumberKey(key); }
 
 }  // namespace quelmar

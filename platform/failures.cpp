@@ -13,4 +13,11 @@ EZeroDivide::EZeroDivide() : Exception(QStringLiteral("Gleitkommadivision durch 
 
 EOverflow::EOverflow() : Exception(QStringLiteral("Gleitkommaüberlauf")) {}
 
+QString ReportText(const QString& message)
+{
+    if (!message.isEmpty() && message.back().unicode() > u'.')
+        return message + u'.';
+    return message;
+}
+
 }  // namespace quelmar

@@ -40,4 +40,9 @@ public:
     EOverflow();
 };
 
+// The text a failure box shows: "." is appended unless the message is empty or
+// its last UTF-16 unit is at or below U+002E.
+//   "Gleitkommaüberlauf" -> "Gleitkommaüberlauf.",  "Ende)" -> "Ende)"
+QString ReportText(const QString& message);
+
 }  // namespace quelmar

@@ -9,9 +9,9 @@
 
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
-#include "input/range_guard.h"
+#include "app/range_guard.h"
 #include "platform/event_pump.h"
-#include "platform/input_field.h"
+#include "widgets/input_field.h"
 #include "tests/window_fixture.h"
 
 using namespace quelmar;

@@ -1,4 +1,5 @@
-// The coil evaluation and the range scaling, bit for bit.
+// The coil evaluation and the range scaling, bit for bit, as the Calculate
+// command runs them and step by step.
 #include <QTest>
 
 #include <bit>
@@ -6,29 +7,22 @@
 #include <limits>
 
 #include "calc/calc_state.h"
+#include "calc/calculate.h"
 #include "calc/coil_evaluation.h"
 #include "calc/range_scaling.h"
+#include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
-#include "tests/extended_testing.h"
 
 using namespace quelmar;
 
 namespace {
 
-// Inputs as read: the extended values nearest to their texts.
-constexpr Extended k984_3 = Extended::fromBits(0x4008, 0xF613333333333333);
-constexpr Extended k919_1 = Extended::fromBits(0x4008, 0xE5C6666666666666);
-constexpr Extended k3_3 = Extended::fromBits(0x4000, 0xD333333333333333);
-constexpr Extended k0_001 = Extended::fromBits(0x3FF5, 0x83126E978D4FDF3B);
-constexpr Extended k0_0001 = Extended::fromBits(0x3FF1, 0xD1B71758E219652C);
-constexpr Extended k1_0002 = Extended::fromBits(0x3FFF, 0x80068DB8BAC710CB);
-constexpr Extended k0_0005 = Extended::fromBits(0x3FF4, 0x83126E978D4FDF3B);
-constexpr Extended k1E4000 = Extended::fromBits(0x73E6, 0xD1BA8323FE558C61);
-
 constexpr double kNotStated = std::numeric_limits<double>::quiet_NaN();
 constexpr double kUntouched = -12345.5;  // a value no step writes
+// The extended value nearest to 10^4000: beyond binary64, far inside extended.
+constexpr Extended k1E4000 = Extended::fromBits(0x73E6, 0xD1BA8323FE558C61);
 
 // Compares binary64 bit patterns, so that a last-bit difference shows.
 #define COMPARE_BITS(actual, expected)                                                             \
@@ -42,64 +36,61 @@ struct PumpCounter {
     ~PumpCounter() { SetEventPump({}); }
 };
 
-// The evaluation as the Calculate command runs it, up to the self-capacitance.
-void EvaluateUpToSelfCap(Extended f1, double unit1, Extended f2, double unit2, Extended cx, double capUnit)
-{
-    CalcState.Freq1Factor = unit1;
-    CalcState.Freq2Factor = unit2;
-    CalcState.CapFactor = capUnit;
-    CalcState.Omega1Sq = SquaredOmega(f1, CalcState.Freq1Factor);
-    CalcState.Omega2Sq = SquaredOmega(f2, CalcState.Freq2Factor);
-    EvaluateCapRatio();
-    EvaluateSelfCap(cx);
-}
-
-struct Results {
-    double selfCap, indQuantity, capScaled, indScaled;
-    int capSteps, indSteps;
-    QString capUnit, indUnit;
-};
-
-Results EvaluateAndScale(Extended f1, double unit1, Extended f2, double unit2, Extended cx, double capUnit)
-{
-    EvaluateUpToSelfCap(f1, unit1, f2, unit2, cx, capUnit);
-    const QString capText = ScaleCapacitance();
-    EvaluateIndQuantity();
-    const QString indText = ScaleInductance();
-    return {CalcState.SelfCap, CalcState.IndQuantity, CalcState.CapScaled, CalcState.IndScaled,
-            CalcState.CapSteps, CalcState.IndSteps, capText, indText};
-}
-
-// The inputs of a Calculate: three numbers as read, and their unit factors.
+// The inputs of a Calculate: three texts and the checked button of each
+// unit group (0, 1, 2: Hz, kHz, MHz or pF, nF, uF).
 struct Inputs {
-    Extended f1;
-    double unit1;
-    Extended f2;
-    double unit2;
-    Extended cx;
-    double capUnit;
+    QString f1;
+    int unit1;
+    QString f2;
+    int unit2;
+    QString cx;
+    int capUnit;
 };
+
+// Runs the Calculate command; afterwards CalcState holds what it reached.
+PlainForm RunCalculate(const Inputs& in)
+{
+    PlainForm form(in.f1, in.unit1, in.f2, in.unit2, in.cx, in.capUnit);
+    Calculate(form);
+    return form;
+}
+
+// As above, for a run that is expected to fail part-way.
+void CalculateUpToFailure(const Inputs& in)
+{
+    try {
+        RunCalculate(in);
+    } catch (const Exception&) {
+    }
+}
+
+constexpr int kHz = 0, kkHz = 1, kpF = 0, knF = 1, kuF = 2;
 
 void AddInputColumns()
 {
-    QTest::addColumn<Extended>("f1");
-    QTest::addColumn<double>("unit1");
-    QTest::addColumn<Extended>("f2");
-    QTest::addColumn<double>("unit2");
-    QTest::addColumn<Extended>("cx");
-    QTest::addColumn<double>("capUnit");
+    QTest::addColumn<QString>("f1");
+    QTest::addColumn<int>("unit1");
+    QTest::addColumn<QString>("f2");
+    QTest::addColumn<int>("unit2");
+    QTest::addColumn<QString>("cx");
+    QTest::addColumn<int>("capUnit");
 }
 
 Inputs FetchInputs()
 {
-    QFETCH(Extended, f1);
-    QFETCH(double, unit1);
-    QFETCH(Extended, f2);
-    QFETCH(double, unit2);
-    QFETCH(Extended, cx);
-    QFETCH(double, capUnit);
+    QFETCH(QString, f1);
+    QFETCH(int, unit1);
+    QFETCH(QString, f2);
+    QFETCH(int, unit2);
+    QFETCH(QString, cx);
+    QFETCH(int, capUnit);
     return {f1, unit1, f2, unit2, cx, capUnit};
 }
+
+const Inputs kDefaults{QStringLiteral("984,3"), kkHz, QStringLiteral("919,1"), kkHz, QStringLiteral("3,3"), kpF};
+const Inputs kSwapped{QStringLiteral("919,1"), kkHz, QStringLiteral("984,3"), kkHz, QStringLiteral("3,3"), kpF};
+const Inputs kSameFrequency{QStringLiteral("984,3"), kkHz, QStringLiteral("984,3"), kkHz, QStringLiteral("3,3"), kpF};
+const Inputs kZeroFrequencies{QStringLiteral("0"), kkHz, QStringLiteral("0"), kkHz, QStringLiteral("3,3"), kpF};
 
 }  // namespace
 
@@ -107,6 +98,8 @@ class TestCoilEvaluation : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { SetDecimalMark(u','); }
+
     void init()
     {
         CalcState = CalcStateRecord{};
@@ -121,14 +114,13 @@ private slots:
 
     void workedExample()
     {
-        EvaluateUpToSelfCap(k984_3, kKilohertz, k919_1, kKilohertz, k3_3, kPicofarad);
+        RunCalculate(kDefaults);
         COMPARE_BITS(CalcState.Omega1Sq, 38248526326735.91);
         COMPARE_BITS(CalcState.Omega2Sq, 33349188378293.574);
         COMPARE_BITS(CalcState.OmegaSqDiff, 4899337948442.332);
         COMPARE_BITS(CalcState.CapRatio, 6.806876506426022);
         COMPARE_BITS(CalcState.SelfCap, 2.246269247120587e-11);
         COMPARE_BITS(StoreToDouble(Div(CalcState.SelfCap, kPicofarad)), 22.462692471205873);
-        EvaluateIndQuantity();
         COMPARE_BITS(CalcState.IndQuantity, 1.1639209402180759e-15);
     }
 
@@ -138,26 +130,25 @@ private slots:
         QTest::addColumn<double>("capRatio");
         QTest::addColumn<double>("selfCap");
         QTest::addColumn<double>("indQuantity");
-        const double k = kKilohertz;
-        QTest::newRow("defaults") << k984_3 << k << k919_1 << k << k3_3 << kPicofarad
+        QTest::newRow("defaults") << "984,3" << kkHz << "919,1" << kkHz << "3,3" << kpF
                                   << 6.806876506426022 << 2.246269247120587e-11 << 1.1639209402180759e-15;
-        QTest::newRow("Cx in nF") << k984_3 << k << k919_1 << k << k3_3 << kNanofarad
+        QTest::newRow("Cx in nF") << "984,3" << kkHz << "919,1" << kkHz << "3,3" << knF
                                   << kNotStated << 2.2462692471205873e-08 << 1.163920940218076e-18;
-        QTest::newRow("Cx in uF") << k984_3 << k << k919_1 << k << k3_3 << kMicrofarad
+        QTest::newRow("Cx in uF") << "984,3" << kkHz << "919,1" << kkHz << "3,3" << kuF
                                   << kNotStated << 2.246269247120587e-05 << 1.163920940218076e-21;
-        QTest::newRow("2k 1k 1p") << Extended(2) << k << Extended(1) << k << Extended(1) << kPicofarad
+        QTest::newRow("2k 1k 1p") << "2" << kkHz << "1" << kkHz << "1" << kpF
                                   << 0.3333333333333333 << 3.333333333333333e-13 << 1.8997721932938333e-08;
-        QTest::newRow("Cx 0,001 pF") << k984_3 << k << k919_1 << k << k0_001 << kPicofarad
+        QTest::newRow("Cx 0,001 pF") << "984,3" << kkHz << "919,1" << kkHz << "0,001" << kpF
                                      << kNotStated << 6.806876506426022e-15 << kNotStated;
-        QTest::newRow("Cx 0,0001 pF") << k984_3 << k << k919_1 << k << k0_0001 << kPicofarad
+        QTest::newRow("Cx 0,0001 pF") << "984,3" << kkHz << "919,1" << kkHz << "0,0001" << kpF
                                       << kNotStated << 6.806876506426022e-16 << kNotStated;
-        QTest::newRow("1,0002k 1k 999u") << k1_0002 << k << Extended(1) << k << Extended(999) << kMicrofarad
+        QTest::newRow("1,0002k 1k 999u") << "1,0002" << kkHz << "1" << kkHz << "999" << kuF
                                          << kNotStated << 2.497250274973043 << kNotStated;
-        QTest::newRow("0,001 0,0005 Hz") << k0_001 << kHertz << k0_0005 << kHertz << Extended(1) << kPicofarad
+        QTest::newRow("0,001 0,0005 Hz") << "0,001" << kHz << "0,0005" << kHz << "1" << kpF
                                          << kNotStated << 3.3333333333333334e-13 << 75990.88773175332;
-        QTest::newRow("swapped") << k919_1 << k << k984_3 << k << k3_3 << kPicofarad
+        QTest::newRow("swapped") << "919,1" << kkHz << "984,3" << kkHz << "3,3" << kpF
                                  << -7.806876506426022 << -2.5762692471205872e-11 << kNotStated;
-        QTest::newRow("f2 zero") << k984_3 << k << Extended(0) << k << k3_3 << kPicofarad
+        QTest::newRow("f2 zero") << "984,3" << kkHz << "0" << kkHz << "3,3" << kpF
                                  << 0.0 << 0.0 << kNotStated;
     }
 
@@ -167,14 +158,12 @@ private slots:
         QFETCH(double, capRatio);
         QFETCH(double, selfCap);
         QFETCH(double, indQuantity);
-        EvaluateUpToSelfCap(in.f1, in.unit1, in.f2, in.unit2, in.cx, in.capUnit);
+        CalculateUpToFailure(in);
         if (!std::isnan(capRatio))
             COMPARE_BITS(CalcState.CapRatio, capRatio);
         COMPARE_BITS(CalcState.SelfCap, selfCap);
-        if (!std::isnan(indQuantity)) {
-            EvaluateIndQuantity();
+        if (!std::isnan(indQuantity))
             COMPARE_BITS(CalcState.IndQuantity, indQuantity);
-        }
     }
 
     void scaling_data()
@@ -186,16 +175,15 @@ private slots:
         QTest::addColumn<double>("indScaled");
         QTest::addColumn<int>("indSteps");
         QTest::addColumn<QString>("indText");
-        const double k = kKilohertz;
-        QTest::newRow("defaults") << k984_3 << k << k919_1 << k << k3_3 << kPicofarad
+        QTest::newRow("defaults") << "984,3" << kkHz << "919,1" << kkHz << "3,3" << kpF
                                   << 22.462692471205873 << 4 << "pF" << 1.163920940218076 << 5 << "mH";
-        QTest::newRow("Cx 0,001 pF") << k984_3 << k << k919_1 << k << k0_001 << kPicofarad
+        QTest::newRow("Cx 0,001 pF") << "984,3" << kkHz << "919,1" << kkHz << "0,001" << kpF
                                      << 6.806876506426023 << 5 << "fF" << 3.84093910271965 << 4 << "H";
-        QTest::newRow("Cx 0,0001 pF") << k984_3 << k << k919_1 << k << k0_0001 << kPicofarad
+        QTest::newRow("Cx 0,0001 pF") << "984,3" << kkHz << "919,1" << kkHz << "0,0001" << kpF
                                       << 680.6876506426021 << 6 << "" << 38.40939102719651 << 4 << "H";
-        QTest::newRow("1,0002k 1k 999u") << k1_0002 << k << Extended(1) << k << Extended(999) << kMicrofarad
+        QTest::newRow("1,0002k 1k 999u") << "1,0002" << kkHz << "1" << kkHz << "999" << kuF
                                          << 2497.2502749730434 << 1 << "mF" << 10.139218757847035 << 7 << "nH";
-        QTest::newRow("0,001 0,0005 Hz") << k0_001 << kHertz << k0_0005 << kHertz << Extended(1) << kPicofarad
+        QTest::newRow("0,001 0,0005 Hz") << "0,001" << kHz << "0,0005" << kHz << "1" << kpF
                                          << 333.3333333333333 << 5 << "fF" << 75990887.73175332 << 1 << "";
     }
 
@@ -209,14 +197,14 @@ private slots:
         QFETCH(int, indSteps);
         QFETCH(QString, indText);
         PumpCounter pump;
-        const Results r = EvaluateAndScale(in.f1, in.unit1, in.f2, in.unit2, in.cx, in.capUnit);
-        COMPARE_BITS(r.capScaled, capScaled);
-        QCOMPARE(r.capSteps, capSteps);
-        QCOMPARE(r.capUnit, capText);
+        const PlainForm shown = RunCalculate(in);
+        COMPARE_BITS(CalcState.CapScaled, capScaled);
+        QCOMPARE(CalcState.CapSteps, capSteps);
+        QCOMPARE(shown.capUnit, capText);
         QCOMPARE(pump.count, capSteps);
-        COMPARE_BITS(r.indScaled, indScaled);
-        QCOMPARE(r.indSteps, indSteps);
-        QCOMPARE(r.indUnit, indText);
+        COMPARE_BITS(CalcState.IndScaled, indScaled);
+        QCOMPARE(CalcState.IndSteps, indSteps);
+        QCOMPARE(shown.indUnit, indText);
     }
 
     // The test is made on the stored value: powers of ten end on their own slot.
@@ -277,28 +265,23 @@ private slots:
     {
         CalcState.CapRatio = kUntouched;
         CalcState.SelfCap = kUntouched;
-        QVERIFY_THROWS_EXCEPTION(EZeroDivide,
-                                 EvaluateUpToSelfCap(k984_3, kKilohertz, k984_3, kKilohertz, k3_3, kPicofarad));
+        QVERIFY_THROWS_EXCEPTION(EZeroDivide, RunCalculate(kSameFrequency));
         QCOMPARE(CalcState.OmegaSqDiff, 0.0);
         QCOMPARE(CalcState.CapRatio, kUntouched);
         QCOMPARE(CalcState.SelfCap, kUntouched);
         // 0,5 kHz against 500 Hz gives the same squared angular frequency.
-        QVERIFY_THROWS_EXCEPTION(EZeroDivide,
-                                 EvaluateUpToSelfCap(Extended(0.5), kKilohertz, Extended(500), kHertz, k3_3, kPicofarad));
+        QVERIFY_THROWS_EXCEPTION(EZeroDivide, RunCalculate({"0,5", kkHz, "500", kHz, "3,3", kpF}));
     }
 
     void zeroFrequenciesAreInvalid()
     {
-        QVERIFY_THROWS_EXCEPTION(EInvalidOp,
-                                 EvaluateUpToSelfCap(Extended(0), kKilohertz, Extended(0), kKilohertz, k3_3, kPicofarad));
+        QVERIFY_THROWS_EXCEPTION(EInvalidOp, RunCalculate(kZeroFrequencies));
     }
 
     void negativeSelfCapOverflowsAfter106Steps()
     {
-        EvaluateUpToSelfCap(k919_1, kKilohertz, k984_3, kKilohertz, k3_3, kPicofarad);
-        CalcState.CapUnitNames = {};
         PumpCounter pump;
-        QVERIFY_THROWS_EXCEPTION(EOverflow, ScaleCapacitance());
+        QVERIFY_THROWS_EXCEPTION(EOverflow, RunCalculate(kSwapped));
         QCOMPARE(pump.count, 106);
         QCOMPARE(CalcState.CapSteps, 106);
         // The 106th product stays; the 107th would leave the binary64 range.
@@ -347,28 +330,29 @@ private slots:
     {
         QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(k1E4000, kHertz));
         // Finite in extended, beyond binary64 when stored.
-        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(Extended(1e200), kHertz));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(1e200, kHertz));
     }
 
     void faultLeavesNoTrace()
     {
-        const Results fresh = EvaluateAndScale(k984_3, kKilohertz, k919_1, kKilohertz, k3_3, kPicofarad);
+        RunCalculate(kDefaults);
+        const CalcStateRecord fresh = CalcState;
         const auto faults = {
-            +[] { EvaluateUpToSelfCap(k984_3, kKilohertz, k984_3, kKilohertz, k3_3, kPicofarad); },
-            +[] { EvaluateUpToSelfCap(Extended(0), kKilohertz, Extended(0), kKilohertz, k3_3, kPicofarad); },
+            +[] { RunCalculate(kSameFrequency); },
+            +[] { RunCalculate(kZeroFrequencies); },
             +[] { SquaredOmega(k1E4000, kHertz); },
-            +[] { EvaluateUpToSelfCap(k919_1, kKilohertz, k984_3, kKilohertz, k3_3, kPicofarad); ScaleCapacitance(); },
+            +[] { RunCalculate(kSwapped); },
         };
         for (auto fault : faults) {
             QVERIFY_THROWS_EXCEPTION(Exception, fault());
 #if defined(QUELMAR_EXTENDED_X87)
             QCOMPARE(x87::CurrentControlWord(), x87::kControlWord);
 #endif
-            const Results again = EvaluateAndScale(k984_3, kKilohertz, k919_1, kKilohertz, k3_3, kPicofarad);
-            COMPARE_BITS(again.selfCap, fresh.selfCap);
-            COMPARE_BITS(again.indQuantity, fresh.indQuantity);
-            COMPARE_BITS(again.capScaled, fresh.capScaled);
-            COMPARE_BITS(again.indScaled, fresh.indScaled);
+            RunCalculate(kDefaults);
+            COMPARE_BITS(CalcState.SelfCap, fresh.SelfCap);
+            COMPARE_BITS(CalcState.IndQuantity, fresh.IndQuantity);
+            COMPARE_BITS(CalcState.CapScaled, fresh.CapScaled);
+            COMPARE_BITS(CalcState.IndScaled, fresh.IndScaled);
         }
     }
 };

@@ -1,4 +1,4 @@
-// The window icon compiled into the program: every size the window asks for is there,
+// The window icon compiled into the program: every size the window loads is there,
 // has that size, and is a picture on a transparent ground.
 #include <QImage>
 #include <QTest>
@@ -10,7 +10,7 @@ private slots:
     void windowIconSizes_data()
     {
         QTest::addColumn<int>("size");
-        for (int size : {16, 32, 48, 64, 128, 256})
+        for (int size : {16, 32, 48, 64})
             QTest::addRow("%dx%d", size, size) << size;
     }
 

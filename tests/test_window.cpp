@@ -11,12 +11,13 @@
 #include <limits>
 
 #include "app/tquelmar.h"
-#include "platform/application.h"
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
+#include "platform/extended.h"
 #include "platform/failures.h"
-#include "platform/input_field.h"
 #include "tests/window_fixture.h"
+#include "widgets/application.h"
+#include "widgets/input_field.h"
 
 using namespace quelmar;
 using quelmar::testing::WindowFixture;
@@ -250,52 +251,6 @@ private slots:
         QCOMPARE(names.size(), 5);
     }
 
-    void reportText_data()
-    {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("full stop") << "Ende." << "Ende.";
-        QTest::newRow("comma") << "Ende," << "Ende,";
-        QTest::newRow("hyphen") << "Ende-" << "Ende-";
-        QTest::newRow("parenthesis") << "Ende)" << "Ende)";
-        QTest::newRow("exclamation") << "Ende!" << "Ende!";
-        QTest::newRow("blank") << "Ende " << "Ende ";
-        QTest::newRow("U+002E") << QString::fromUtf16(u"x\u002E") << QString::fromUtf16(u"x\u002E");
-        QTest::newRow("U+002F") << QString::fromUtf16(u"x\u002F") << QString::fromUtf16(u"x\u002F.");
-        QTest::newRow("U+0000") << QString(QChar(0)) << QString(QChar(0));
-        QTest::newRow("digit") << "Fehler 7" << "Fehler 7.";
-        QTest::newRow("umlaut") << "Fehler ä" << "Fehler ä.";
-        QTest::newRow("quote") << "'' ist kein gültiger Gleitkommawert" << "'' ist kein gültiger Gleitkommawert.";
-        QTest::newRow("empty") << "" << "";
-    }
-
-    void reportText()
-    {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(ReportText(message), shown);
-    }
-
-    void title_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("exe") << "/opt/MyCalc.exe" << "Mycalc";
-        QTest::newRow("two dots") << "TOOL.V2.EXE" << "Tool";
-        QTest::newRow("dot first") << "/home/u/.hidden" << "";
-        QTest::newRow("first keeps its case") << "/usr/bin/quelmar" << "quelmar";
-        QTest::newRow("capitals") << "/x/QUELMAR.bin" << "Quelmar";
-        QTest::newRow("umlauts") << "/x/ÄRGER-ÖL.exe" << "Ärger-öl";
-        QTest::newRow("dots in folder") << "/a.b/Calc" << "Calc";
-    }
-
-    void title()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(TitleFromFileName(path), title);
-    }
-
     // The real box, once: caption, icon, one OK button, modal; afterwards the
     // window takes input again.
     void failureBox()
@@ -341,7 +296,7 @@ private slots:
         Guarded([&] {
             QTimer::singleShot(0, [&] {
                 Guarded([&] {
-                    throw EOverflow();
+                    StoreToDouble(Mul(1e308, 1e308));
                     innerContinued = true;
                 });
             });

@@ -14,7 +14,7 @@
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
 #include "platform/decimal_mark.h"
-#include "platform/application.h"
+#include "widgets/application.h"
 #include "platform/extended.h"
 
 namespace quelmar::testing {

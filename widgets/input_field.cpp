@@ -1,4 +1,4 @@
-#include "platform/input_field.h"
+#include "widgets/input_field.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>

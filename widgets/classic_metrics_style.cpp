@@ -1,4 +1,4 @@
-#include "platform/classic_metrics_style.h"
+#include "widgets/classic_metrics_style.h"
 
 #include <QStyleFactory>
 

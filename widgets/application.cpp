@@ -1,4 +1,4 @@
-#include "platform/application.h"
+#include "widgets/application.h"
 
 #include <QDir>
 #include <QFont>
@@ -7,9 +7,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/classic_metrics_style.h"
+#include "platform/application_title.h"
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
+#include "widgets/classic_metrics_style.h"
 
 namespace quelmar {
 
@@ -48,7 +49,7 @@ void ShowFailureBox(const QString& text)
 // metrics but sit in a folder fontconfig does not scan. Where they are absent
 // too, the closest installed faces stand in: the narrower sans faces keep the
 // labels clear of the fields, which the default sans face would overrun.
-void LoadBundledFonts()
+void ResolveWindowFonts()
 {
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
@@ -64,22 +65,6 @@ void LoadBundledFonts()
 }
 
 }  // namespace
-
-QString TitleFromFileName(const QString& path)
-{
-    QString name = path.mid(path.lastIndexOf(u'/') + 1);
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot >= 0)
-        name.truncate(dot);
-    return name.left(1) + name.mid(1).toLower();
-}
-
-QString ReportText(const QString& message)
-{
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
-}
 
 FailureSink SetFailureSink(FailureSink sink)
 {
@@ -101,7 +86,7 @@ void ReportFailure(const Exception& failure)
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     StoredTitle() = TitleFromFileName(applicationFilePath());
-    LoadBundledFonts();
+    ResolveWindowFonts();
     setStyle(new ClassicMetricsStyle);
     SetEventPump([] { QCoreApplication::processEvents(); });
 }

@@ -1,4 +1,4 @@
-#include "platform/label_caption.h"
+#include "widgets/label_caption.h"
 
 #include <QLabel>
 

@@ -1,29 +1,23 @@
-// The range guard: every change of an input field is read as a number; one of
-// 1000 or more is refused and the texts of the last Calculate come back.
-#include "input/range_guard.h"
+#include "app/range_guard.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QThread>
 
 #include "app/tquelmar.h"
-#include "calc/calc_state.h"
-#include "calc/number_text.h"
+#include "input/range_rule.h"
 #include "platform/event_pump.h"
-#include "platform/extended.h"
-#include "platform/input_field.h"
 
 namespace quelmar {
 
 namespace {
-
 std::chrono::milliseconds warningPause = kWarningPause;
+}  // namespace
 
 void GuardRange(TQuelmar& window, QLineEdit* field, SavedTextPosition position)
 {
-    // A text that is no number fails here and stays in the field; a number
-    // beyond the binary64 range fails on the store.
-    const double value = StoreToDouble(ReadNumberText(field->text()));
-    if (value < kInputLimit)
+    // A text that is no number fails here and stays in the field.
+    if (!IsRefusedInput(field->text()))
         return;
 
     window.Label6->show();
@@ -39,15 +33,9 @@ void GuardRange(TQuelmar& window, QLineEdit* field, SavedTextPosition position)
     field->setText(saved[position]);
 }
 
-}  // namespace
-
 void SetWarningPauseForTesting(std::chrono::milliseconds pause)
 {
     warningPause = pause;
 }
-
-void TQuelmar::MaskEdit1Change(QObject*) { GuardRange(*this, MaskEdit1, kSavedFreq1); }
-void TQuelmar::MaskEdit2Change(QObject*) { GuardRange(*this, MaskEdit2, kSavedFreq2); }
-void TQuelmar::MaskEdit3Change(QObject*) { GuardRange(*this, MaskEdit3, kSavedCapacitance); }
 
 }  // namespace quelmar

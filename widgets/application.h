@@ -10,16 +10,6 @@
 
 namespace quelmar {
 
-// The title is what follows the last "/" of the program's file name, cut at its
-// first ".", every character after the first in lower case.
-//   "/usr/bin/MyCalc.exe" -> "Mycalc",  "TOOL.V2.EXE" -> "Tool",  ".hidden" -> ""
-QString TitleFromFileName(const QString& path);
-
-// The text a failure box shows: "." is appended unless the message is empty or
-// its last UTF-16 unit is at or below U+002E.
-//   "Gleitkommaüberlauf" -> "Gleitkommaüberlauf.",  "Ende)" -> "Ende)"
-QString ReportText(const QString& message);
-
 // Where failure reports go: the real one shows a modal critical message box.
 // Tests install a sink that collects the texts instead.
 using FailureSink = std::function<void(const QString& text)>;
@@ -41,7 +31,7 @@ void Guarded(Handler&& handler)
 }
 
 // The application object: derives the title, installs the event pump for the
-// calculation, loads the bundled font faces and reports any failure that
+// calculation, makes the window's font faces resolve and reports any failure that
 // reaches the event loop.
 class Application : public QApplication {
 public:
