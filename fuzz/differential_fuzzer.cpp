@@ -5,7 +5,10 @@
 // The first input byte chooses what runs, the rest is its input:
 //   0  arithmetic on two operands of 11 bytes each (below);
 //   1  ReadNumberText on the rest as Latin-1, with ',' and with '.';
-//   2  WriteNumberText on one operand, with ',' and with '.'.
+//   2  WriteNumberText on one operand, with ',' and with '.';
+//   3  the Calculate command: a line whose first three bytes choose the units
+//      (byte mod 3: the first, second or third button of a group), then the
+//      texts f1, f2 and Cx, a line each, as Latin-1.
 // An operand is a shape byte, the sign-and-exponent word and the significand
 // (little-endian). The shape steers raw patterns towards where the rounding
 // gets subtle: next to the overflow threshold, among the denormals, near 1,
@@ -14,9 +17,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "fuzz/differential_side.h"
 
@@ -56,6 +64,19 @@ QString Describe(const Reading& r)
     return r.failure == Failure::None ? Describe(r.value) : Describe(r.failure) + u' ' + r.message.left(100);
 }
 
+QString Describe(const Calculation& c)
+{
+    QStringList parts{Describe(c.failure), c.message.left(100), c.capUnit, c.indUnit,
+                      QString::number(c.capSteps), QString::number(c.indSteps)};
+    for (const QString& text : c.texts)
+        parts << text.left(40);
+    for (std::uint64_t number : c.numbers)
+        parts << QString::number(number, 16);
+    for (const QString& text : c.savedTexts)
+        parts << text.left(40);
+    return parts.join(u'|');
+}
+
 // Reads the input front to back; missing bytes read as zero.
 class Input {
 public:
@@ -71,10 +92,10 @@ public:
         at_ += sizeof value;
         return value;
     }
-    QString rest() const
+    QByteArray rest() const
     {
-        return at_ >= size_ ? QString()
-                            : QString::fromLatin1(reinterpret_cast<const char*>(data_ + at_), qsizetype(size_ - at_));
+        return at_ >= size_ ? QByteArray()
+                            : QByteArray(reinterpret_cast<const char*>(data_ + at_), qsizetype(size_ - at_));
     }
 
 private:
@@ -158,7 +179,7 @@ void CompareArithmetic(Input& in)
 
 void CompareReading(const Input& in)
 {
-    const QString text = in.rest();
+    const QString text = QString::fromLatin1(in.rest());
     for (QChar mark : {u',', u'.'}) {
         const Reading x87 = kX87Side.read(text, mark);
         const Reading portable = kPortableSide.read(text, mark);
@@ -178,6 +199,24 @@ void CompareWriting(Input& in)
     }
 }
 
+void CompareCalculation(const Input& in)
+{
+    const QList<QByteArray> lines = in.rest().split('\n');
+    const QByteArray unitLine = lines.value(0);
+    std::array<int, 3> units = {};
+    for (qsizetype i = 0; i < std::min<qsizetype>(unitLine.size(), 3); ++i)
+        units[i] = static_cast<unsigned char>(unitLine[i]) % 3;
+    std::array<QString, 3> texts;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        texts[i] = QString::fromLatin1(lines.value(qsizetype(i) + 1));
+    const Calculation x87 = kX87Side.calculate(units, texts);
+    const Calculation portable = kPortableSide.calculate(units, texts);
+    if (!(x87 == portable))
+        Fail(qPrintable(QStringLiteral("Calculate on %1 / %2 / %3").arg(texts[0].left(60), texts[1].left(60),
+                                                                        texts[2].left(60))),
+             Describe(x87), Describe(portable));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -190,10 +229,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Input in(data, size);
-    switch (in.take<std::uint8_t>() % 3) {
+    switch (in.take<std::uint8_t>() % 4) {
     case 0: CompareArithmetic(in); break;
     case 1: CompareReading(in); break;
     case 2: CompareWriting(in); break;
+    case 3: CompareCalculation(in); break;
     }
     return 0;
 }

@@ -3,7 +3,10 @@
 #include "fuzz/differential_side.h"
 
 #include <bit>
+#include <iterator>
 
+#include "calc/calc_state.h"
+#include "calc/calculate.h"
 #include "calc/number_text.h"
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
@@ -19,22 +22,27 @@ Extended ToExtended(Pattern p) { return Extended::fromBits(p.signExponent, p.sig
 
 Pattern ToPattern(Extended x) { return {x.significand(), x.signExponent()}; }
 
+Failure KindOf(const quelmar::Exception& failure)
+{
+    if (dynamic_cast<const quelmar::EInvalidOp*>(&failure))
+        return Failure::InvalidOp;
+    if (dynamic_cast<const quelmar::EZeroDivide*>(&failure))
+        return Failure::ZeroDivide;
+    if (dynamic_cast<const quelmar::EOverflow*>(&failure))
+        return Failure::Overflow;
+    if (dynamic_cast<const quelmar::EConvertError*>(&failure))
+        return Failure::ConvertError;
+    return Failure::Other;
+}
+
 // Runs a call of the core and names the failure it ended in.
 template <typename Call>
 Failure FailureOf(Call&& call)
 {
     try {
         call();
-    } catch (const quelmar::EInvalidOp&) {
-        return Failure::InvalidOp;
-    } catch (const quelmar::EZeroDivide&) {
-        return Failure::ZeroDivide;
-    } catch (const quelmar::EOverflow&) {
-        return Failure::Overflow;
-    } catch (const quelmar::EConvertError&) {
-        return Failure::ConvertError;
-    } catch (const quelmar::Exception&) {
-        return Failure::Other;
+    } catch (const quelmar::Exception& failure) {
+        return KindOf(failure);
     }
     return Failure::None;
 }
@@ -46,7 +54,11 @@ Checked RunChecked(Extended (*operation)(Extended, Extended), Extended a, Extend
     return checked;
 }
 
-void Initialize() { quelmar::ResetFloatingPointUnit(); }
+void Initialize()
+{
+    quelmar::ResetFloatingPointUnit();
+    quelmar::SetDecimalMark(u',');
+}
 
 Arithmetic RunArithmetic(Pattern pa, Pattern pb)
 {
@@ -95,12 +107,42 @@ QString Write(Pattern value, QChar mark)
     return quelmar::WriteNumberText(ToExtended(value));
 }
 
+Calculation Calculate(const std::array<int, 3>& units, const std::array<QString, 3>& texts)
+{
+    using quelmar::CalcState;
+    quelmar::SetDecimalMark(u',');
+    CalcState = quelmar::CalcStateRecord{};
+    quelmar::PlainForm form(texts[0], units[0], texts[1], units[1], texts[2], units[2]);
+    Calculation c;
+    try {
+        quelmar::Calculate(form);
+    } catch (const quelmar::Exception& failure) {
+        c.failure = KindOf(failure);
+        c.message = failure.message();
+    }
+    for (std::size_t i = 0; i < c.texts.size(); ++i)
+        c.texts[i] = form.texts[i];
+    c.capUnit = form.capUnit;
+    c.indUnit = form.indUnit;
+    const double numbers[] = {CalcState.SelfCap,    CalcState.CapScaled,   CalcState.IndQuantity, CalcState.IndScaled,
+                              CalcState.Freq1Factor, CalcState.Freq2Factor, CalcState.CapFactor,   CalcState.Omega1Sq,
+                              CalcState.Omega2Sq,    CalcState.CapRatio,    CalcState.OmegaSqDiff};
+    static_assert(std::size(numbers) == std::tuple_size_v<decltype(c.numbers)>);
+    for (std::size_t i = 0; i < c.numbers.size(); ++i)
+        c.numbers[i] = std::bit_cast<std::uint64_t>(numbers[i]);
+    c.capSteps = CalcState.CapSteps;
+    c.indSteps = CalcState.IndSteps;
+    for (std::size_t i = 0; i < c.savedTexts.size(); ++i)
+        c.savedTexts[i] = CalcState.SavedTexts[i];
+    return c;
+}
+
 }  // namespace
 
 #if defined(QUELMAR_EXTENDED_X87)
-extern const Side kX87Side = {"x87", Initialize, RunArithmetic, Read, Write};
+extern const Side kX87Side = {"x87", Initialize, RunArithmetic, Read, Write, Calculate};
 #else
-extern const Side kPortableSide = {"portable", Initialize, RunArithmetic, Read, Write};
+extern const Side kPortableSide = {"portable", Initialize, RunArithmetic, Read, Write, Calculate};
 #endif
 
 }  // namespace differential

@@ -6,6 +6,7 @@
 // builds each copy in a namespace of its own). Every outcome is compared
 // whole: the same bits and the same failures.
 
+#include <array>
 #include <cstdint>
 
 #include <QString>
@@ -56,12 +57,27 @@ struct Reading {
     bool operator==(const Reading&) const = default;
 };
 
+// One Calculate from a fresh state: the failure it ended in, what the form
+// shows, and every number of the record (binary64 bits).
+struct Calculation {
+    Failure failure = Failure::None;
+    QString message;
+    std::array<QString, 5> texts;
+    QString capUnit, indUnit;
+    std::array<std::uint64_t, 11> numbers = {};
+    int capSteps = 0, indSteps = 0;
+    std::array<QString, 5> savedTexts;
+    bool operator==(const Calculation&) const = default;
+};
+
 struct Side {
     const char* name;
     void (*initialize)();
     Arithmetic (*arithmetic)(Pattern a, Pattern b);
     Reading (*read)(const QString& text, QChar mark);
     QString (*write)(Pattern value, QChar mark);
+    // The checked button of each unit group (0, 1 or 2) and the texts f1, f2, Cx.
+    Calculation (*calculate)(const std::array<int, 3>& units, const std::array<QString, 3>& texts);
 };
 
 extern const Side kX87Side;

@@ -85,14 +85,16 @@ CALCULATIONS = {
 }
 
 
-# differential: a selector byte (0 arithmetic, 1 reading, 2 writing), then operands of a shape
-# byte, the sign-and-exponent word and the significand, or a Latin-1 text.
+# differential: a selector byte (0 arithmetic, 1 reading, 2 writing, 3 Calculate), then operands
+# of a shape byte, the sign-and-exponent word and the significand, a Latin-1 text, or the lines
+# of a calculate seed.
 def operand(se, significand, shape=0):
     return struct.pack("<BHQ", shape, se, significand)
 
 ARITHMETIC = {
     "default-inputs": (extended_of_double(984.3), extended_of_double(919.1)),
     "nan-nan": ((0x7FFF, 0xC000000000000001), (0xFFFF, 0x8000000000000002)),
+    "nan-tie": ((0xFFFF, 0xC000000000000002), (0x7FFF, 0xC000000000000002)),
     "unnormal-nan": ((0x3FFF, 0x4000000000000000), (0x7FFF, 0xC000000000000001)),
     "pseudo-denormal-one": ((0x0000, 0x8000000000000001), (0x3FFF, 0x8000000000000000)),
     "largest-largest": ((0x7FFE, 0xFFFFFFFFFFFFFFFF), (0x7FFE, 0xFFFFFFFFFFFFFFFF)),
@@ -139,6 +141,8 @@ def main():
         if len(data) == 10:
             significand, se = struct.unpack("<QH", data)
             differential[f"write-{name}"] = b"\x02" + operand(se, significand)
+    for name, text in CALCULATIONS.items():
+        differential[f"calculate-{name}"] = b"\x03" + text.encode("latin-1")
     fill("differential", differential)
 
 
