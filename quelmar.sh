@@ -3,16 +3,24 @@
 #   ./quelmar.sh run             install what is missing, build, start the calculator
 #   ./quelmar.sh test            install what is missing, build, run the whole test suite
 #   ./quelmar.sh sanitize        the whole test suite again, built with AddressSanitizer and UBSan
+#   ./quelmar.sh test-portable   the whole test suite again, on the portable (MPFR) arithmetic
+#   ./quelmar.sh test-arm64      cross-build for aarch64, run the unit and widget tests under qemu
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-wine fonts-liberation2)
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-wine fonts-liberation2)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream dpkg-dev file)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
+
+as_root() {
+    if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
+}
 
 install_missing() {
     local missing=() package
@@ -21,10 +29,8 @@ install_missing() {
             missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
+    as_root apt-get update
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }
 
 build() {
@@ -60,6 +66,24 @@ sanitize)
     export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
     run_tests
     ;;
+test-portable)
+    install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+    BUILD_DIR=${QUELMAR_PORTABLE_BUILD_DIR:-build-portable}
+    build -DQUELMAR_EXTENDED=portable -DQUELMAR_BENCH=OFF
+    run_tests
+    ;;
+test-arm64)
+    dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
+    install_missing "${BUILD_PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
+    BUILD_DIR=${QUELMAR_ARM64_BUILD_DIR:-build-arm64}
+    build -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DQUELMAR_BENCH=OFF
+    # Each test program runs under qemu-aarch64, the toolchain file's emulator. Left out: the
+    # end-to-end runs, whose driver starts the program directly, not through the emulator, and
+    # the install and package checks, which expect a package of the host's architecture.
+    cd "$BUILD_DIR"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 900 -LE e2e \
+        -E '^(install|package)_validation$'
+    ;;
 fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     exec fuzz/run.sh "${2:-60}"
@@ -68,7 +92,7 @@ test-debian13)
     exec .ci/test-debian13.sh
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|fuzz [SECONDS]|test-debian13" >&2
+    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|fuzz [SECONDS]|test-debian13" >&2
     exit 2
     ;;
 esac

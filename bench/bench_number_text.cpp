@@ -1,5 +1,7 @@
 // Number texts against glibc on the same numbers: ReadNumberText against
-// strtold (the same text with "."), WriteNumberText against "%.15Lg".
+// strtold (the same text with "."), WriteNumberText against "%.15Lg". The
+// glibc routines compute in the x87 format only on x86, so they run with the
+// x87 backend alone.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -24,10 +26,11 @@ const std::vector<std::vector<const char*>> kTexts = {
     {"1E0500", "1,18E4932", "4,94065645841247E-324", "1234567890123456789012345678901234567890"},
 };
 
-const std::vector<std::vector<long double>> kValues = {
-    {22.462692471205873, 1.163920940218076, 1.0 / 3, 148.8612628460765, 984.3L, -2.5L, 100.0L, 0.0001},
-    {0.00001, 1234567890123445.0L, 9.95e-265, 1e100L, std::numeric_limits<long double>::max(),
-     std::numeric_limits<double>::denorm_min()},
+const std::vector<std::vector<Extended>> kValues = {
+    {22.462692471205873, 1.163920940218076, 1.0 / 3, 148.8612628460765, Extended::fromBits(0x4008, 0xF613333333333333),
+     -2.5, 100.0, 0.0001},
+    {0.00001, 1234567890123445.0, 9.95e-265, Extended::fromBits(0x414B, 0x924D692CA61BE758),
+     Extended::fromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF), std::numeric_limits<double>::denorm_min()},
 };
 
 std::vector<QString> CommaTexts(std::int64_t set)
@@ -35,18 +38,6 @@ std::vector<QString> CommaTexts(std::int64_t set)
     std::vector<QString> texts;
     for (const char* text : kTexts[set])
         texts.push_back(QString::fromLatin1(text));
-    return texts;
-}
-
-std::vector<std::string> DotTexts(std::int64_t set)
-{
-    std::vector<std::string> texts;
-    for (std::string text : kTexts[set]) {
-        for (char& c : text)
-            if (c == ',')
-                c = '.';
-        texts.push_back(text);
-    }
     return texts;
 }
 
@@ -62,6 +53,19 @@ void BM_ReadNumberText(benchmark::State& state)
 }
 BENCHMARK(BM_ReadNumberText)->Arg(0)->Arg(1);
 
+#if defined(QUELMAR_EXTENDED_X87)
+std::vector<std::string> DotTexts(std::int64_t set)
+{
+    std::vector<std::string> texts;
+    for (std::string text : kTexts[set]) {
+        for (char& c : text)
+            if (c == ',')
+                c = '.';
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 void BM_strtold(benchmark::State& state)
 {
     ResetFloatingPointUnit();
@@ -72,32 +76,37 @@ void BM_strtold(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * std::int64_t(texts.size()));
 }
 BENCHMARK(BM_strtold)->Arg(0)->Arg(1);
+#endif
 
 void BM_WriteNumberText(benchmark::State& state)
 {
     ResetFloatingPointUnit();
     SetDecimalMark(u',');
-    const std::vector<long double>& values = kValues[state.range(0)];
+    const std::vector<Extended>& values = kValues[state.range(0)];
     for (auto _ : state)
-        for (long double value : values)
+        for (Extended value : values)
             benchmark::DoNotOptimize(WriteNumberText(value));
     state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
 }
 BENCHMARK(BM_WriteNumberText)->Arg(0)->Arg(1);
 
+#if defined(QUELMAR_EXTENDED_X87)
 void BM_snprintf(benchmark::State& state)
 {
     ResetFloatingPointUnit();
     char buffer[64];
-    const std::vector<long double>& values = kValues[state.range(0)];
+    std::vector<x87::Value> values;
+    for (Extended value : kValues[state.range(0)])
+        values.push_back(x87::FromBits(value.signExponent(), value.significand()));
     for (auto _ : state)
-        for (long double value : values) {
+        for (x87::Value value : values) {
             std::snprintf(buffer, sizeof buffer, "%.15Lg", value);
             benchmark::DoNotOptimize(buffer);
         }
     state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
 }
 BENCHMARK(BM_snprintf)->Arg(0)->Arg(1);
+#endif
 
 }  // namespace
 

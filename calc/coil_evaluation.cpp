@@ -4,7 +4,7 @@
 
 namespace quelmar {
 
-double SquaredOmega(long double f, double factor)
+double SquaredOmega(Extended f, double factor)
 {
     const Extended a = Mul(f, kTwoPi);
     const Extended b = Mul(a, factor);
@@ -18,7 +18,7 @@ void EvaluateCapRatio()
     CalcState.CapRatio = StoreToDouble(Div(CalcState.Omega2Sq, CalcState.OmegaSqDiff));
 }
 
-void EvaluateSelfCap(long double cx)
+void EvaluateSelfCap(Extended cx)
 {
     const Extended d = Mul(cx, CalcState.CapFactor);
     const Extended e = Mul(d, CalcState.CapRatio);
@@ -30,7 +30,7 @@ void EvaluateIndQuantity()
     // The picofarad value is held as binary64 before it meets Omega1Sq.
     const double p = StoreToDouble(Div(CalcState.SelfCap, kPicofarad));
     const Extended q = Mul(p, CalcState.Omega1Sq);
-    const Extended r = Div(1.0L, q);
+    const Extended r = Div(1.0, q);
     CalcState.IndQuantity = StoreToDouble(r);
 }
 

@@ -10,17 +10,17 @@ namespace quelmar {
 // and then stores nothing further.
 
 // 2π, the extended value nearest to it (35 C2 68 21 A2 DA 0F C9 01 40).
-inline constexpr Extended kTwoPi = 0xC90FDAA22168C235p-61L;
+inline constexpr Extended kTwoPi = Extended::fromBits(0x4001, 0xC90FDAA22168C235);
 
 // (f × 2π × factor)², the products in this order, rounded to binary64.
-//   SquaredOmega(984.3L, 1000) -> 38248526326735.91
-double SquaredOmega(long double f, double factor);
+//   SquaredOmega(ReadNumberText("984,3"), 1000) -> 38248526326735.91
+double SquaredOmega(Extended f, double factor);
 
 // OmegaSqDiff := Omega1Sq − Omega2Sq, then CapRatio := Omega2Sq / OmegaSqDiff.
 void EvaluateCapRatio();
 
 // SelfCap := cx × CapFactor × CapRatio (farads).
-void EvaluateSelfCap(long double cx);
+void EvaluateSelfCap(Extended cx);
 
 // IndQuantity := 1 / (SelfCap in picofarads, stored × Omega1Sq): henries × 1e-12.
 void EvaluateIndQuantity();

@@ -12,26 +12,49 @@ namespace {
 
 // POWERS OF TEN
 
-// The 56 factors, each the exact power rounded (GCC rounds long double
-// literals correctly); 10^0 to 10^27 are exact. Index 0 of the two coarser
-// tables is never applied.
+// The 56 factors, each the exact power rounded once to 64 bits (the tests
+// check every one against the exact power); 10^0 to 10^27 are exact. Index 0
+// of the two coarser tables is never applied.
 constexpr std::array<Extended, 32> kUnitPowers = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L,
+    Extended::fromBits(0x3FFF, 0x8000000000000000), Extended::fromBits(0x4002, 0xA000000000000000),
+    Extended::fromBits(0x4005, 0xC800000000000000), Extended::fromBits(0x4008, 0xFA00000000000000),
+    Extended::fromBits(0x400C, 0x9C40000000000000), Extended::fromBits(0x400F, 0xC350000000000000),
+    Extended::fromBits(0x4012, 0xF424000000000000), Extended::fromBits(0x4016, 0x9896800000000000),
+    Extended::fromBits(0x4019, 0xBEBC200000000000), Extended::fromBits(0x401C, 0xEE6B280000000000),
+    Extended::fromBits(0x4020, 0x9502F90000000000), Extended::fromBits(0x4023, 0xBA43B74000000000),
+    Extended::fromBits(0x4026, 0xE8D4A51000000000), Extended::fromBits(0x402A, 0x9184E72A00000000),
+    Extended::fromBits(0x402D, 0xB5E620F480000000), Extended::fromBits(0x4030, 0xE35FA931A0000000),
+    Extended::fromBits(0x4034, 0x8E1BC9BF04000000), Extended::fromBits(0x4037, 0xB1A2BC2EC5000000),
+    Extended::fromBits(0x403A, 0xDE0B6B3A76400000), Extended::fromBits(0x403E, 0x8AC7230489E80000),
+    Extended::fromBits(0x4041, 0xAD78EBC5AC620000), Extended::fromBits(0x4044, 0xD8D726B7177A8000),
+    Extended::fromBits(0x4048, 0x878678326EAC9000), Extended::fromBits(0x404B, 0xA968163F0A57B400),
+    Extended::fromBits(0x404E, 0xD3C21BCECCEDA100), Extended::fromBits(0x4052, 0x84595161401484A0),
+    Extended::fromBits(0x4055, 0xA56FA5B99019A5C8), Extended::fromBits(0x4058, 0xCECB8F27F4200F3A),
+    Extended::fromBits(0x405C, 0x813F3978F8940984), Extended::fromBits(0x405F, 0xA18F07D736B90BE5),
+    Extended::fromBits(0x4062, 0xC9F2C9CD04674EDF), Extended::fromBits(0x4065, 0xFC6F7C4045812296),
 };
 constexpr std::array<Extended, 16> kPowersOf1e32 = {
-    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L,
+    Extended::fromBits(0x3FFF, 0x8000000000000000), Extended::fromBits(0x4069, 0x9DC5ADA82B70B59E),
+    Extended::fromBits(0x40D3, 0xC2781F49FFCFA6D5), Extended::fromBits(0x413D, 0xEFB3AB16C59B14A3),
+    Extended::fromBits(0x41A8, 0x93BA47C980E98CE0), Extended::fromBits(0x4212, 0xB616A12B7FE617AA),
+    Extended::fromBits(0x427C, 0xE070F78D3927556B), Extended::fromBits(0x42E7, 0x8A5296FFE33CC930),
+    Extended::fromBits(0x4351, 0xAA7EEBFB9DF9DE8E), Extended::fromBits(0x43BB, 0xD226FC195C6A2F8C),
+    Extended::fromBits(0x4426, 0x81842F29F2CCE376), Extended::fromBits(0x4490, 0x9FA42700DB900AD2),
+    Extended::fromBits(0x44FA, 0xC4C5E310AEF8AA17), Extended::fromBits(0x4564, 0xF28A9C07E9B09C59),
+    Extended::fromBits(0x45CF, 0x957A4AE1EBF7F3D4), Extended::fromBits(0x4639, 0xB83ED8DC0795A262),
 };
 constexpr std::array<Extended, 10> kPowersOf1e512 = {
-    1e0L, 1e512L, 1e1024L, 1e1536L, 1e2048L, 1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L,
+    Extended::fromBits(0x3FFF, 0x8000000000000000), Extended::fromBits(0x46A3, 0xE319A0AEA60E91C7),
+    Extended::fromBits(0x4D48, 0xC976758681750C17), Extended::fromBits(0x53ED, 0xB2B8353B3993A7E4),
+    Extended::fromBits(0x5A92, 0x9E8B3B5DC53D5DE5), Extended::fromBits(0x6137, 0x8CA554C020A1F0A6),
+    Extended::fromBits(0x67DB, 0xF9895D25D88B5A8B), Extended::fromBits(0x6E80, 0xDD5DC8A2BF27F3F8),
+    Extended::fromBits(0x7525, 0xC46052028A20979B), Extended::fromBits(0x7BCA, 0xAE3511626ED559F0),
 };
 constexpr int kUnitSpan = 32;    // exponents covered by kUnitPowers
 constexpr int kCoarseSpan = 512; // exponents covered by kUnitPowers and kPowersOf1e32
 
-constexpr Extended kTen = 10.0L;
-constexpr Extended kInfinity = std::numeric_limits<long double>::infinity();
+constexpr Extended kTen = Extended(10);
+constexpr Extended kInfinity = Extended::fromBits(0x7FFF, 0x8000000000000000);
 
 // READING
 
@@ -135,7 +158,7 @@ public:
     {
         for (; digit != end && exact_; ++digit) {
             if (integer_ > kExactLimit) {
-                value_ = static_cast<long double>(integer_);
+                value_ = Extended(static_cast<std::int64_t>(integer_));
                 exact_ = false;
                 break;
             }
@@ -145,7 +168,7 @@ public:
             value_ = value_ * kTen + Extended(DigitValue(*digit));
     }
 
-    Extended value() const { return exact_ ? Extended(static_cast<long double>(integer_)) : value_; }
+    Extended value() const { return exact_ ? Extended(static_cast<std::int64_t>(integer_)) : value_; }
 
 private:
     // Largest integer whose next step, ×10 + 9, is still below 2^63.
@@ -156,15 +179,6 @@ private:
     Extended value_;
 };
 
-// Keeps a result's computation ahead of the point where the caller's control
-// word comes back; the compiler may otherwise sink it past that call.
-Extended Settled(Extended value)
-{
-    long double settled = value.value();
-    asm volatile("" : "+m"(settled));
-    return settled;
-}
-
 // WRITING
 
 // ⌊e2 · log10(2)⌋ + 1 with log10(2) taken as 19728/65536.
@@ -172,12 +186,12 @@ constexpr std::int32_t kLog2Numerator = 19728;
 constexpr int kLog2Shift = 16;
 
 constexpr std::uint64_t kPow15 = 1'000'000'000'000'000ULL;
-constexpr Extended kPow17 = 1e17L;
-constexpr Extended kPow18 = 1e18L;
+constexpr Extended kPow17 = Extended(std::int64_t{100'000'000'000'000'000});
+constexpr Extended kPow18 = Extended(std::int64_t{1'000'000'000'000'000'000});
 constexpr std::uint64_t kDroppedScale = 1000;  // d16 d17 d18
 constexpr int kRoundUpDigit = 5;
 
-constexpr Extended kSmallestNormal = std::numeric_limits<long double>::min();
+constexpr Extended kSmallestNormal = Extended::fromBits(0x0001, 0x8000000000000000);
 
 // Fixed form for decimal exponents in this range, exponent form outside.
 constexpr int kLowestFixedExponent = -3;
@@ -199,11 +213,11 @@ int EstimateDecimalExponent(Extended magnitude)
 // Rounded to an integer, ties to even, for 0 <= x < 2^63 at the program's
 // 64-bit precision: between 2^63 and 2^64 the extended spacing is 1, so the
 // sum is rounded to an integer and taking 2^63 away again is exact. Same
-// result as nearbyint, which saves and reloads the whole floating-point
-// environment and cost more than the rest of a write. Every N here stays
+// result as roundedToInteger, which on x87 saves and reloads the whole
+// floating-point environment and cost more than the rest of a write. Every N here stays
 // below 2.4·10^18: the exponent estimate is at most one too low, and only
 // for positive e2.
-constexpr Extended kTwoTo63 = 0x1p63L;
+constexpr Extended kTwoTo63 = Extended::fromBits(0x403E, 0x8000000000000000);
 
 Extended RoundedToInteger(Extended x) { return (x + kTwoTo63) - kTwoTo63; }
 
@@ -226,7 +240,7 @@ std::uint64_t FormWorkingDigits(Extended magnitude, int& exponent)
         n = n / kTen;
         ++exponent;
     }
-    return static_cast<std::uint64_t>(RoundedToInteger(n).value());
+    return static_cast<std::uint64_t>(RoundedToInteger(n).truncatedToInteger());
 }
 
 // Down to kShownDigits digits: the 16th digit alone decides, the digits after
@@ -329,7 +343,7 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n)
     if (n >= kScalingBound)
         return kInfinity;
     if (n <= -kScalingBound)
-        return 0.0L;
+        return Extended(0.0);
     const int m = static_cast<int>(n < 0 ? -n : n);
     const auto apply = [n](Extended value, Extended factor) { return n > 0 ? value * factor : value / factor; };
     x = apply(x, kUnitPowers[m % kUnitSpan]);
@@ -340,7 +354,7 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n)
     return x;
 }
 
-long double ReadNumberText(const QString& text)
+Extended ReadNumberText(const QString& text)
 {
     const QuietFloatingPointScope quiet;
     NumberSyntax syntax;
@@ -353,19 +367,18 @@ long double ReadNumberText(const QString& text)
     const Extended accumulator = digits.value();
     const std::int64_t fractionCount = syntax.fractionEnd - syntax.fractionDigits;
     const std::int64_t n = (syntax.exponentNegative ? -syntax.exponent : syntax.exponent) - fractionCount;
-    Extended value = Settled(ScaleByPowerOfTen(accumulator, n));
+    Extended value = quiet.settled(ScaleByPowerOfTen(accumulator, n));
     // Infinity can only come from an overflow in the accumulation or the
     // scaling; an infinite accumulator scaled down to zero still overflowed.
     if (accumulator.isInf() || value.isInf())
         throw EConvertError(text);
     if (syntax.negative)
         value = -value;
-    return value.value();
+    return value;
 }
 
-QString WriteNumberText(long double value)
+QString WriteNumberText(Extended v)
 {
-    const Extended v = value;
     if (v.isNaN())
         return QStringLiteral("NAN");
     if (v.isInf())

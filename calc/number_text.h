@@ -46,9 +46,10 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n);
 //   ReadNumberText("1E-4999")   -> +0
 //   ReadNumberText("1,2,3"), ("1E4999"), ("1.5"), ("") -> EConvertError
 // An invalid text, an overflow included, raises EConvertError with the text
-// exactly as passed. Computes with every fault masked; the caller's control
-// word is back and the exception flags are cleared on return.
-long double ReadNumberText(const QString& text);
+// exactly as passed. Computes with every fault masked, in the program's mode
+// whatever the caller's; on return the caller's mode is back and no exception
+// flag is left set (QuietFloatingPointScope).
+Extended ReadNumberText(const QString& text);
 
 // WRITING
 
@@ -62,6 +63,6 @@ long double ReadNumberText(const QString& text);
 //   WriteNumberText(1e15)               -> "1E15"
 //   WriteNumberText(-0.0)               -> "0"
 //   WriteNumberText(-infinity)          -> "-INF"
-QString WriteNumberText(long double value);
+QString WriteNumberText(Extended value);
 
 }  // namespace quelmar

@@ -5,7 +5,7 @@
 // next three are the texts f1, f2 and Cx as Latin-1.
 //
 // A run either completes or ends in one of the program's failures. Afterwards
-// the control word is the run's own; a completed run shows results scaled
+// the control word is the run's own (x87); a completed run shows results scaled
 // into [1, 1000) (a result of 1 or more before scaling stays above after its
 // one step), non-empty number texts, and a unit text exactly where the ladder
 // has one. The event pump runs once per capacitance step and never runs away.
@@ -74,8 +74,10 @@ Run RunCalculate(const std::array<int, 3>& units, const std::array<QString, 3>& 
         run.failure = failure.message();
         Require(!run.failure.isEmpty(), "failure without a message");
     }
-    Require(CurrentControlWord() == kControlWord, "control word not the run's own after the run",
-            QString::number(CurrentControlWord(), 16));
+#if defined(QUELMAR_EXTENDED_X87)
+    Require(x87::CurrentControlWord() == x87::kControlWord, "control word not the run's own after the run",
+            QString::number(x87::CurrentControlWord(), 16));
+#endif
     // A step that fails fails before its dispatch, so this holds on every run.
     Require(dispatches == CalcState.CapSteps, "not one dispatch per capacitance step");
     if (run.completed)

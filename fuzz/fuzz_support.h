@@ -26,13 +26,9 @@ inline void Require(bool condition, const char* what, const QString& detail = {}
         Fail(what, detail);
 }
 
-// Loads a control word as a caller of the core would find it.
-inline void LoadControlWord(std::uint16_t word)
-{
-    asm volatile("fldcw %0" : : "m"(word));
-}
-
+#if defined(QUELMAR_EXTENDED_X87)
 inline bool ExceptionFlagsClear() { return std::fetestexcept(FE_ALL_EXCEPT) == 0; }
+#endif
 
 // "SSSS MMMMMMMMMMMMMMMM", for failure messages.
 inline QString Bits(Extended x)

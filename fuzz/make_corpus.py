@@ -85,6 +85,26 @@ CALCULATIONS = {
 }
 
 
+# differential: a selector byte (0 arithmetic, 1 reading, 2 writing, 3 Calculate), then operands
+# of a shape byte, the sign-and-exponent word and the significand, a Latin-1 text, or the lines
+# of a calculate seed.
+def operand(se, significand, shape=0):
+    return struct.pack("<BHQ", shape, se, significand)
+
+ARITHMETIC = {
+    "default-inputs": (extended_of_double(984.3), extended_of_double(919.1)),
+    "nan-nan": ((0x7FFF, 0xC000000000000001), (0xFFFF, 0x8000000000000002)),
+    "nan-tie": ((0xFFFF, 0xC000000000000002), (0x7FFF, 0xC000000000000002)),
+    "unnormal-nan": ((0x3FFF, 0x4000000000000000), (0x7FFF, 0xC000000000000001)),
+    "pseudo-denormal-one": ((0x0000, 0x8000000000000001), (0x3FFF, 0x8000000000000000)),
+    "largest-largest": ((0x7FFE, 0xFFFFFFFFFFFFFFFF), (0x7FFE, 0xFFFFFFFFFFFFFFFF)),
+    "denormal-half": ((0x0000, 0x0000000000000003), (0x3FFE, 0x8000000000000000)),
+    "infinity-infinity": ((0x7FFF, 0x8000000000000000), (0xFFFF, 0x8000000000000000)),
+    "zero-zero": ((0x0000, 0), (0x8000, 0)),
+    "binary64-halfway": ((0x3FFF - 1075, 0x8000000000000001), (0x3FFF, 0x8000000000000000)),
+}
+
+
 def fill(target, files):
     folder = ROOT / target
     shutil.rmtree(folder, ignore_errors=True)
@@ -108,6 +128,22 @@ def main():
     fill("write_number_text", writes)
 
     fill("calculate", {name: text.encode("latin-1") for name, text in CALCULATIONS.items()})
+
+    differential = {}
+    for name, (a, b) in ARITHMETIC.items():
+        differential[f"arithmetic-{name}"] = b"\x00" + operand(*a) + operand(*b)
+    for shape in range(2, 7):
+        differential[f"arithmetic-shape-{shape}"] = (b"\x00" + operand(0x1234, 0xC90FDAA22168C235, shape)
+                                                     + operand(0x8042, 0x8000000000000001, shape))
+    for i, text in enumerate(t for t in READ_TEXTS if t.isascii()):
+        differential[f"read-{i:02d}"] = b"\x01" + text.encode("latin-1")
+    for name, data in writes.items():
+        if len(data) == 10:
+            significand, se = struct.unpack("<QH", data)
+            differential[f"write-{name}"] = b"\x02" + operand(se, significand)
+    for name, text in CALCULATIONS.items():
+        differential[f"calculate-{name}"] = b"\x03" + text.encode("latin-1")
+    fill("differential", differential)
 
 
 if __name__ == "__main__":

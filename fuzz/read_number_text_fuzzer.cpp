@@ -1,9 +1,10 @@
 // ReadNumberText on any text (the input bytes as UTF-16 units, with either
 // decimal mark): a finite value or EConvertError naming the text as passed.
-// The caller's control word comes back with the exception flags cleared, and
-// the value does not depend on that word. Outcomes that must agree: the text
-// read under any caller's word; swapped ',' and '.' in text and mark; blanks
-// around the text; a sign put in front of a number that starts with a digit.
+// On x87 the caller's control word comes back with the exception flags
+// cleared, and the value does not depend on that word. Outcomes that must
+// agree: the text read under any caller's word; swapped ',' and '.' in text
+// and mark; blanks around the text; a sign put in front of a number that
+// starts with a digit.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +23,13 @@ using namespace quelmar::fuzz;
 
 namespace {
 
+#if defined(QUELMAR_EXTENDED_X87)
 // What a caller may have loaded: the run's own word, rounding towards zero,
 // 24-bit precision, and the classic word with invalid operation, division by
 // zero and overflow unmasked, under which a flag left set would trap at the
 // caller's next x87 instruction.
-constexpr std::array<std::uint16_t, 4> kCallerWords = {kControlWord, 0x0F7F, 0x007F, 0x1332};
+constexpr std::array<std::uint16_t, 4> kCallerWords = {x87::kControlWord, 0x0F7F, 0x007F, 0x1332};
+#endif
 
 struct Outcome {
     bool valid = false;
@@ -40,10 +43,8 @@ bool operator==(const Outcome& a, const Outcome& b)
 
 QString Describe(const Outcome& o) { return o.valid ? Bits(o.value) : QStringLiteral("invalid"); }
 
-Outcome Read(const QString& text, std::uint16_t callerWord)
+Outcome Read(const QString& text)
 {
-    LoadControlWord(callerWord);
-    const std::uint16_t loaded = CurrentControlWord();
     Outcome outcome;
     QString message;
     try {
@@ -52,12 +53,6 @@ Outcome Read(const QString& text, std::uint16_t callerWord)
     } catch (const EConvertError& failure) {
         message = failure.message();
     }
-    const std::uint16_t after = CurrentControlWord();
-    const bool flagsClear = ExceptionFlagsClear();
-    LoadControlWord(kControlWord);
-
-    Require(after == loaded, "caller's control word not restored", QString::number(after, 16));
-    Require(flagsClear, "exception flags left set");
     if (outcome.valid)
         Require(outcome.value.isFinite(), "infinity or NaN read", Bits(outcome.value));
     else
@@ -65,6 +60,21 @@ Outcome Read(const QString& text, std::uint16_t callerWord)
                 "wrong message", message);
     return outcome;
 }
+
+#if defined(QUELMAR_EXTENDED_X87)
+Outcome ReadUnder(const QString& text, std::uint16_t callerWord)
+{
+    x87::LoadControlWord(callerWord);
+    const std::uint16_t loaded = x87::CurrentControlWord();
+    const Outcome outcome = Read(text);
+    const std::uint16_t after = x87::CurrentControlWord();
+    const bool flagsClear = ExceptionFlagsClear();
+    x87::LoadControlWord(x87::kControlWord);
+    Require(after == loaded, "caller's control word not restored", QString::number(after, 16));
+    Require(flagsClear, "exception flags left set");
+    return outcome;
+}
+#endif
 
 void RequireSame(const Outcome& expected, const Outcome& actual, const char* what)
 {
@@ -90,16 +100,18 @@ bool StartsNumber(const QString& text, QChar mark)
 Outcome CheckWithMark(const QString& text, QChar mark)
 {
     SetDecimalMark(mark);
-    const Outcome outcome = Read(text, kControlWord);
+    const Outcome outcome = Read(text);
+#if defined(QUELMAR_EXTENDED_X87)
     for (std::uint16_t word : kCallerWords)
-        RequireSame(outcome, Read(text, word), "value depends on the caller's control word");
-    RequireSame(outcome, Read(QStringLiteral("  ") + text + QStringLiteral(" "), kControlWord),
+        RequireSame(outcome, ReadUnder(text, word), "value depends on the caller's control word");
+#endif
+    RequireSame(outcome, Read(QStringLiteral("  ") + text + QStringLiteral(" ")),
                 "blanks around the text change the outcome");
     if (StartsNumber(text, mark)) {
-        RequireSame(outcome, Read(QStringLiteral("+") + text, kControlWord), "a plus sign changes the outcome");
+        RequireSame(outcome, Read(QStringLiteral("+") + text), "a plus sign changes the outcome");
         Outcome negated = outcome;
         negated.value = -outcome.value;
-        RequireSame(negated, Read(QStringLiteral("-") + text, kControlWord), "a minus sign does not negate");
+        RequireSame(negated, Read(QStringLiteral("-") + text), "a minus sign does not negate");
     }
     return outcome;
 }
@@ -123,6 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome withComma = CheckWithMark(text, u',');
     CheckWithMark(text, u'.');
     SetDecimalMark(u'.');
-    RequireSame(withComma, Read(SwapMarks(text), kControlWord), "',' and '.' do not swap roles");
+    RequireSame(withComma, Read(SwapMarks(text)), "',' and '.' do not swap roles");
     return 0;
 }

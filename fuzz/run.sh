@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) and runs each one for
-# SECONDS (default 60), starting from the seeds in fuzz/corpus. Exits non-zero when any target
+# SECONDS (default 60), starting from the seeds in fuzz/corpus. The differential target holds
+# the two backends of Extended side by side. Exits non-zero when any target
 # finds a crash, a failed check, a leak or a hang; the input that did it is kept as
 # BUILD_DIR/fuzz-artifacts/<target>-crash-… and replays with
 #   BUILD_DIR/fuzz/<target>_fuzzer <file>      (or build/fuzz/<target>_seeds <file>, gcc)
@@ -22,7 +23,7 @@ mkdir -p "$build/fuzz-artifacts"
 # a fuzzer past 1 GB in a few minutes. 64 MB still holds thousands of runs' worth of frees.
 export ASAN_OPTIONS=quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}
 failed=()
-for target in read_number_text write_number_text calculate; do
+for target in read_number_text write_number_text calculate differential; do
     options=()
     # Only 10-byte patterns and 4-byte picks mean something to the writing target.
     [ "$target" = write_number_text ] && options+=(-max_len=10)

@@ -8,8 +8,6 @@
 // same mark) to within the bound below, is written again unchanged, takes the
 // exponent form exactly outside [0.0001, 10^15), and differs between the two
 // marks only in the mark.
-#include <cfloat>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,11 +50,13 @@ namespace {
 // 1.18973149535723|176…E4932, whose 16th digit 1 rounds down, and a text that
 // rounds up there would need a value of 1.189731495357235E4932 or more. So
 // every finite normal value's text must read back; a failure is a fault.
-constexpr long double kRoundTripBound = 5.011e-15L;
+constexpr double kRoundTripBound = 5.011e-15;
 
-// Where the fixed form ends, as the values that their texts read back to.
-constexpr long double kLowestFixed = 1e-4L;
-constexpr long double kFirstExponentForm = 1e15L;
+// Where the fixed form ends, as the values that their texts read back to:
+// the extended value nearest to 10^-4, and 10^15.
+constexpr Extended kLowestFixed = Extended::fromBits(0x3FF1, 0xD1B71758E219652C);
+constexpr Extended kFirstExponentForm = 1e15;
+constexpr Extended kSmallestNormal = Extended::fromBits(0x0001, 0x8000000000000000);
 
 constexpr std::uint16_t kExponentMask = 0x7FFF;
 constexpr std::uint16_t kSignBit = 0x8000;
@@ -100,18 +100,34 @@ Extended NearPowerOfTen(const std::uint8_t* data)
     std::memcpy(&pick, data, sizeof pick);
     const int k = kLowestPower + pick % (kHighestPower - kLowestPower + 1);
     const int units = static_cast<std::int8_t>(data[2]);
-    long double v = ScaleByPowerOfTen(1.0L, k).value();
-    for (int i = 0; i < (units < 0 ? -units : units); ++i)
-        v = std::nextafter(v, units < 0 ? 0.0L : LDBL_MAX * 2);
+    const Extended power = ScaleByPowerOfTen(Extended(1), k);
+    // Steps of one unit in the last place: the significand moves, and a carry
+    // or borrow crosses into the exponent (every such value is normal).
+    std::uint16_t exponent = power.signExponent();
+    std::uint64_t significand = power.significand();
+    for (int i = 0; i < (units < 0 ? -units : units); ++i) {
+        if (units > 0 && ++significand == 0) {
+            significand = kIntegerBit;
+            ++exponent;
+        } else if (units < 0 && significand-- == kIntegerBit) {
+            significand = ~std::uint64_t(0);
+            --exponent;
+        }
+    }
+    const Extended v = Extended::fromBits(exponent, significand);
     return (data[3] & 1) != 0 ? -v : v;
 }
 
 QString Write(Extended v, QChar mark)
 {
     SetDecimalMark(mark);
-    const std::uint16_t before = CurrentControlWord();
-    const QString text = WriteNumberText(v.value());
-    Require(CurrentControlWord() == before, "control word changed", Bits(v));
+#if defined(QUELMAR_EXTENDED_X87)
+    const std::uint16_t before = x87::CurrentControlWord();
+#endif
+    const QString text = WriteNumberText(v);
+#if defined(QUELMAR_EXTENDED_X87)
+    Require(x87::CurrentControlWord() == before, "control word changed", Bits(v));
+#endif
     Require(!text.isEmpty(), "empty text", Bits(v));
     return text;
 }
@@ -184,7 +200,7 @@ void CheckNormal(Extended v, const QString& text)
             "fixed or exponent form chosen wrongly", context);
 
     // Below 2^-16382 a value is written "0"; only normal values write again.
-    if (magnitude >= LDBL_MIN)
+    if (magnitude >= kSmallestNormal)
         Require(Write(read, u',') == text, "written again differently", context);
 
     QString withPoint = text;

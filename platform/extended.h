@@ -1,67 +1,112 @@
 #pragma once
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
+
+// All arithmetic of the program runs in the x87 80-bit extended format: a
+// 64-bit significand with an explicit integer bit, a 15-bit exponent with
+// subnormals, rounding to nearest with ties to even. One of two backends
+// computes it, chosen by the CMake option QUELMAR_EXTENDED:
+//   x87       the unit itself, where long double is its 80-bit format;
+//   portable  GNU MPFR set to that format, on every other processor.
+// Both give the same bits for every operation, NaNs and the 80-bit encodings
+// that the unit does not support included (the differential fuzz target
+// holds them side by side). Nothing outside the backends names long double.
+#if defined(QUELMAR_EXTENDED_X87)
+#include "platform/extended_x87.h"
+#elif defined(QUELMAR_EXTENDED_PORTABLE)
+#include "platform/extended_portable.h"
+#else
+#error "no backend for Extended: define QUELMAR_EXTENDED_X87 or QUELMAR_EXTENDED_PORTABLE"
+#endif
 
 namespace quelmar {
 
-// All arithmetic of the program runs in the x87 80-bit extended format.
-// Nothing outside this header names `long double` arithmetic directly, so that
-// a software type with a 64-bit significand could replace it later.
-static_assert(LDBL_MANT_DIG == 64, "long double must be the x87 80-bit extended format");
-static_assert(LDBL_MAX_EXP == 16384, "long double must be the x87 80-bit extended format");
+#if defined(QUELMAR_EXTENDED_X87)
+namespace backend = x87;
+#else
+namespace backend = portable;
+#endif
 
 // An extended value. The operators are plain IEEE arithmetic with every fault
 // masked; the checked operations below raise the program's failures instead.
 class Extended {
 public:
+    // CONSTRUCTION
+
     constexpr Extended() = default;
-    constexpr Extended(long double value) : value_(value) {}  // NOLINT: widening is exact
-
-    constexpr long double value() const { return value_; }
-
-    friend constexpr Extended operator+(Extended a, Extended b) { return a.value_ + b.value_; }
-    friend constexpr Extended operator-(Extended a, Extended b) { return a.value_ - b.value_; }
-    friend constexpr Extended operator*(Extended a, Extended b) { return a.value_ * b.value_; }
-    friend constexpr Extended operator/(Extended a, Extended b) { return a.value_ / b.value_; }
-    friend constexpr Extended operator-(Extended a) { return -a.value_; }
-
-    friend constexpr bool operator==(Extended a, Extended b) { return a.value_ == b.value_; }
-    friend constexpr bool operator<(Extended a, Extended b) { return a.value_ < b.value_; }
-    friend constexpr bool operator<=(Extended a, Extended b) { return a.value_ <= b.value_; }
-    friend constexpr bool operator>(Extended a, Extended b) { return a.value_ > b.value_; }
-    friend constexpr bool operator>=(Extended a, Extended b) { return a.value_ >= b.value_; }
-
-    bool isNaN() const { return std::isnan(value_); }
-    bool isInf() const { return std::isinf(value_); }
-    bool isFinite() const { return std::isfinite(value_); }
-    bool isNegative() const { return std::signbit(value_); }
-    Extended abs() const { return std::fabs(value_); }
-
-    // The binary exponent e2 with 2^e2 <= |v| < 2^(e2+1); v finite and non-zero.
-    int binaryExponent() const { return std::ilogb(value_); }
-
-    // Rounded to the nearest integer, ties to even (the unit's rounding mode).
-    Extended roundedToInteger() const { return std::nearbyint(value_); }
-
-    // The binary64 value rounded to nearest, with no overflow check.
-    double toDoubleUnchecked() const { return static_cast<double>(value_); }
+    // Exact: every binary64 value is an extended value.
+    constexpr Extended(double value) : value_(backend::FromDouble(value)) {}  // NOLINT: widening is exact
+    constexpr explicit Extended(std::int64_t value) : value_(backend::FromInteger(value)) {}
+    constexpr explicit Extended(int value) : Extended(std::int64_t{value}) {}
+    // A long double is binary128 or binary64 on other processors: it must not
+    // slip in through the conversion to double.
+    Extended(long double) = delete;
 
     // The 80-bit pattern: sign and biased exponent, and the 64-bit significand.
-    std::uint16_t signExponent() const;
-    std::uint64_t significand() const;
-    static Extended fromBits(std::uint16_t signExponent, std::uint64_t significand);
+    // Constants come from patterns, so that no compiler's rounding of a
+    // literal enters.
+    static constexpr Extended fromBits(std::uint16_t signExponent, std::uint64_t significand)
+    {
+        return Extended(backend::FromBits(signExponent, significand), kFromValue);
+    }
+    std::uint16_t signExponent() const { return backend::SignExponent(value_); }
+    std::uint64_t significand() const { return backend::Significand(value_); }
+
+    // ARITHMETIC
+
+    friend Extended operator+(Extended a, Extended b) { return {backend::Add(a.value_, b.value_), kFromValue}; }
+    friend Extended operator-(Extended a, Extended b) { return {backend::Sub(a.value_, b.value_), kFromValue}; }
+    friend Extended operator*(Extended a, Extended b) { return {backend::Mul(a.value_, b.value_), kFromValue}; }
+    friend Extended operator/(Extended a, Extended b) { return {backend::Div(a.value_, b.value_), kFromValue}; }
+    friend Extended operator-(Extended a) { return {backend::Negate(a.value_), kFromValue}; }
+    Extended abs() const { return {backend::Abs(value_), kFromValue}; }
+
+    // COMPARISON: false whenever a NaN or an unsupported encoding takes part.
+
+    friend bool operator==(Extended a, Extended b) { return backend::Equal(a.value_, b.value_); }
+    friend bool operator<(Extended a, Extended b) { return backend::Less(a.value_, b.value_); }
+    friend bool operator<=(Extended a, Extended b) { return backend::LessEqual(a.value_, b.value_); }
+    friend bool operator>(Extended a, Extended b) { return backend::Less(b.value_, a.value_); }
+    friend bool operator>=(Extended a, Extended b) { return backend::LessEqual(b.value_, a.value_); }
+
+    // CLASSIFICATION, as the unit sees a value: the encodings it does not
+    // support (pseudo-NaN, pseudo-infinity, unnormal) compare unordered and
+    // count as NaN; a pseudo-denormal is the denormal value it spells.
+
+    bool isNaN() const { return backend::IsNaN(value_); }
+    bool isInf() const { return backend::IsInf(value_); }
+    bool isFinite() const { return backend::IsFinite(value_); }
+    bool isNegative() const { return backend::IsNegative(value_); }
+
+    // CONVERSION
+
+    // The binary exponent e2 with 2^e2 <= |v| < 2^(e2+1); v finite and non-zero.
+    int binaryExponent() const { return backend::BinaryExponent(value_); }
+
+    // Rounded to the nearest integer, ties to even (the unit's rounding mode).
+    Extended roundedToInteger() const { return {backend::RoundToInteger(value_), kFromValue}; }
+
+    // The integer part of a finite value with |v| < 2^63, rounded towards zero.
+    std::int64_t truncatedToInteger() const;
+
+    // The binary64 value rounded to nearest, with no overflow check.
+    double toDoubleUnchecked() const { return backend::ToDouble(value_); }
 
 private:
-    long double value_ = 0.0L;
+    friend class QuietFloatingPointScope;
+
+    enum FromValue { kFromValue };
+    constexpr Extended(backend::Value value, FromValue) : value_(value) {}
+
+    backend::Value value_{};
 };
 
 // Checked operations: each raises where an x87 unit with invalid operation,
 // division by zero and overflow unmasked would trap. The fault is judged from
-// the operands and the result, not from the status flags, which the compiler
-// may move across the operation. Before the failure is raised the unit is
-// reset, so nothing of the fault carries over into later calculations.
+// the operands and the result, not from status flags (which the compiler may
+// move across the operation on x87). Before the failure is raised the
+// arithmetic is reset, so nothing of the fault carries over into later
+// calculations.
 Extended Add(Extended a, Extended b);
 Extended Sub(Extended a, Extended b);
 Extended Mul(Extended a, Extended b);
@@ -71,28 +116,32 @@ Extended Div(Extended a, Extended b);
 // when the rounded value exceeds the largest finite binary64 number.
 double StoreToDouble(Extended value);
 
-// The control word the whole run computes under: 64-bit significand,
-// round to nearest, every exception masked (faults are judged in software).
-constexpr std::uint16_t kControlWord = 0x037F;
+// THE MODE
 
-// Empties the unit, clears its flags and loads kControlWord.
-void ResetFloatingPointUnit();
+// The x87 backend computes under the unit's control word: 64-bit
+// significand, round to nearest, every exception masked (faults are judged in
+// software). The portable backend has no mode to lose: precision and rounding
+// go with every MPFR call, and every operation sets the exponent range.
 
-// Reads the x87 control word (for tests and scopes).
-std::uint16_t CurrentControlWord();
+// Start-up and every fault: x87 empties the unit, clears its flags and loads
+// the program's control word.
+inline void ResetFloatingPointUnit() { backend::ResetUnit(); }
 
-// For the duration of a number-text conversion: computes with every fault
-// masked and the standard control word; afterwards the caller's control word
-// is back and the exception flags are cleared.
+// For the duration of a number-text reading: computes in the program's mode
+// whatever the caller's; afterwards the caller's mode is back and no
+// exception flag is left set (x87).
 class QuietFloatingPointScope {
 public:
-    QuietFloatingPointScope();
-    ~QuietFloatingPointScope();
+    QuietFloatingPointScope() = default;
     QuietFloatingPointScope(const QuietFloatingPointScope&) = delete;
     QuietFloatingPointScope& operator=(const QuietFloatingPointScope&) = delete;
 
+    // The value, its computation complete: the compiler may otherwise move it
+    // past the end of the scope, into the caller's mode.
+    Extended settled(Extended value) const { return {backend::QuietScope::Settled(value.value_), Extended::kFromValue}; }
+
 private:
-    std::uint16_t savedControlWord_;
+    backend::QuietScope scope_;
 };
 
 }  // namespace quelmar

@@ -21,6 +21,8 @@ namespace {
 
 constexpr double kNotStated = std::numeric_limits<double>::quiet_NaN();
 constexpr double kUntouched = -12345.5;  // a value no step writes
+// The extended value nearest to 10^4000: beyond binary64, far inside extended.
+constexpr Extended k1E4000 = Extended::fromBits(0x73E6, 0xD1BA8323FE558C61);
 
 // Compares binary64 bit patterns, so that a last-bit difference shows.
 #define COMPARE_BITS(actual, expected)                                                             \
@@ -326,9 +328,9 @@ private slots:
 
     void squaredOmegaOverflowsExtended()
     {
-        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(1e4000L, kHertz));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(k1E4000, kHertz));
         // Finite in extended, beyond binary64 when stored.
-        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(1e200L, kHertz));
+        QVERIFY_THROWS_EXCEPTION(EOverflow, SquaredOmega(1e200, kHertz));
     }
 
     void faultLeavesNoTrace()
@@ -338,12 +340,14 @@ private slots:
         const auto faults = {
             +[] { RunCalculate(kSameFrequency); },
             +[] { RunCalculate(kZeroFrequencies); },
-            +[] { SquaredOmega(1e4000L, kHertz); },
+            +[] { SquaredOmega(k1E4000, kHertz); },
             +[] { RunCalculate(kSwapped); },
         };
         for (auto fault : faults) {
             QVERIFY_THROWS_EXCEPTION(Exception, fault());
-            QCOMPARE(CurrentControlWord(), kControlWord);
+#if defined(QUELMAR_EXTENDED_X87)
+            QCOMPARE(x87::CurrentControlWord(), x87::kControlWord);
+#endif
             RunCalculate(kDefaults);
             COMPARE_BITS(CalcState.SelfCap, fresh.SelfCap);
             COMPARE_BITS(CalcState.IndQuantity, fresh.IndQuantity);

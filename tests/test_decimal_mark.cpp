@@ -4,6 +4,7 @@
 
 #include "calc/number_text.h"
 #include "platform/decimal_mark.h"
+#include "tests/extended_testing.h"
 
 using namespace quelmar;
 
@@ -17,15 +18,15 @@ private slots:
         if (expected.size() != 1)
             QSKIP("run by CTest, which sets the locale and QUELMAR_EXPECTED_MARK");
         QCOMPARE(DecimalMark(), expected.front());
-        QCOMPARE(WriteNumberText(2.5L), QStringLiteral("2") + expected + QStringLiteral("5"));
-        QCOMPARE(ReadNumberText(QStringLiteral("2") + expected + QStringLiteral("5")), 2.5L);
+        QCOMPARE(WriteNumberText(2.5), QStringLiteral("2") + expected + QStringLiteral("5"));
+        QCOMPARE(ReadNumberText(QStringLiteral("2") + expected + QStringLiteral("5")), Extended(2.5));
     }
 
     void setterAndReload()
     {
         const QChar fromLocale = DecimalMark();
         SetDecimalMark(u'#');
-        QCOMPARE(WriteNumberText(0.25L), QStringLiteral("0#25"));
+        QCOMPARE(WriteNumberText(0.25), QStringLiteral("0#25"));
         ReloadDecimalMark();
         QCOMPARE(DecimalMark(), fromLocale);
     }

@@ -12,30 +12,19 @@
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
+#include "tests/extended_testing.h"
 
 using namespace quelmar;
 
-Q_DECLARE_METATYPE(long double)
-
 namespace {
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
-constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
+constexpr Extended kInf = Extended::fromBits(0x7FFF, 0x8000000000000000);
+const Extended kNaN = Extended::fromBits(0x7FFF, 0xC000000000000000);
+constexpr Extended kMaxExt = Extended::fromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF);
+constexpr Extended kMinNormal = Extended::fromBits(0x0001, 0x8000000000000000);
 
 // An expected result of reading that is no value.
 const QString kInvalid = QStringLiteral("invalid");
-
-// "SSSS MMMMMMMMMMMMMMMM": sign-and-exponent word and significand, so that a
-// last-bit difference shows in the failure message.
-QString Bits(std::uint16_t signExponent, std::uint64_t significand)
-{
-    return QStringLiteral("%1 %2")
-        .arg(signExponent, 4, 16, QLatin1Char('0'))
-        .arg(significand, 16, 16, QLatin1Char('0'))
-        .toUpper();
-}
-
-QString Bits(Extended x) { return Bits(x.signExponent(), x.significand()); }
 
 // The bits of the text's value, or kInvalid with the message checked.
 QString ReadOutcome(const QString& text)
@@ -82,8 +71,6 @@ QString ExactPowerOfTenBits(int k)
     return Bits(std::uint16_t(16383 + exponent), significand);
 }
 
-void SetControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
-
 }  // namespace
 
 class TestNumberText : public QObject {
@@ -101,8 +88,8 @@ private slots:
         QTest::addColumn<QChar>("mark");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        const QString zero = Bits(0.0L);
-        const QString negativeZero = Bits(-0.0L);
+        const QString zero = Bits(Extended(0.0));
+        const QString negativeZero = Bits(Extended(-0.0));
         const QString f9843 = QStringLiteral("4008 F613333333333333");
         const auto row = [](const char* name, const QString& text, const QString& expected, QChar mark = u',') {
             QTest::newRow(name) << mark << text << expected;
@@ -128,23 +115,23 @@ private slots:
         row("scaling bound", ",1" + Repeated(u'0', 4900) + "E-300", zero);
 
         // Syntax that reads.
-        row(",5", ",5", Bits(0.5L));
-        row("5,", "5,", Bits(5.0L));
-        row("blanks around", "   12,5  ", Bits(12.5L));
-        row("+7", "+7", Bits(7.0L));
-        row("-2,5", "-2,5", Bits(-2.5L));
-        row("leading zeros", "000123", Bits(123.0L));
+        row(",5", ",5", Bits(Extended(0.5)));
+        row("5,", "5,", Bits(Extended(5.0)));
+        row("blanks around", "   12,5  ", Bits(Extended(12.5)));
+        row("+7", "+7", Bits(Extended(7.0)));
+        row("-2,5", "-2,5", Bits(Extended(-2.5)));
+        row("leading zeros", "000123", Bits(Extended(123.0)));
         row(",", ",", zero);
         row(",E5", ",E5", zero);
         row("-,", "-,", negativeZero);
         row("-0", "-0", negativeZero);
         row("-1E-4999", "-1E-4999", negativeZero);
-        row("1E3", "1E3", Bits(1000.0L));
-        row("1e+3", "1e+3", Bits(1000.0L));
-        row("12,5E-1", "12,5E-1", Bits(1.25L));
-        row("5E", "5E", Bits(5.0L));
-        row("5e+", "5e+", Bits(5.0L));
-        row("5E- ", "5E- ", Bits(5.0L));
+        row("1E3", "1E3", Bits(Extended(1000.0)));
+        row("1e+3", "1e+3", Bits(Extended(1000.0)));
+        row("12,5E-1", "12,5E-1", Bits(Extended(1.25)));
+        row("5E", "5E", Bits(Extended(5.0)));
+        row("5e+", "5e+", Bits(Extended(5.0)));
+        row("5E- ", "5E- ", Bits(Extended(5.0)));
         row("0E4999", "0E4999", zero);
 
         // Invalid.
@@ -161,7 +148,7 @@ private slots:
         row("accumulator overflows", "1" + Repeated(u'0', 4933) + "E-500", kInvalid);
 
         // With "." as the mark, the comma is an ordinary character.
-        row("mark . 1.5", "1.5", Bits(1.5L), u'.');
+        row("mark . 1.5", "1.5", Bits(Extended(1.5)), u'.');
         row("mark . 984.3", "984.3", f9843, u'.');
         row("mark . .", ".", zero, u'.');
         row("mark . 984,3", "984,3", kInvalid, u'.');
@@ -184,15 +171,15 @@ private slots:
         constexpr int kMillion = 1'000'000;
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a million zeros") << Repeated(u'0', kMillion) << Bits(0.0L);
+        QTest::newRow("a million zeros") << Repeated(u'0', kMillion) << Bits(Extended(0.0));
         QTest::newRow("a million nines") << Repeated(u'9', kMillion) << kInvalid;
         // The digits overflow the accumulator although the value is below 1.
         QTest::newRow("a million fraction digits") << "0," + Repeated(u'3', kMillion) << kInvalid;
-        QTest::newRow("a million fraction zeros, then 1") << "0," + Repeated(u'0', kMillion) + "1" << Bits(0.0L);
+        QTest::newRow("a million fraction zeros, then 1") << "0," + Repeated(u'0', kMillion) + "1" << Bits(Extended(0.0));
         QTest::newRow("a million blanks") << Repeated(u' ', kMillion) << kInvalid;
         QTest::newRow("7 in a million blanks")
-            << Repeated(u' ', kMillion) + "7" + Repeated(u' ', kMillion) << Bits(7.0L);
-        QTest::newRow("a million exponent digits") << "1E" + Repeated(u'0', kMillion) + "2" << Bits(100.0L);
+            << Repeated(u' ', kMillion) + "7" + Repeated(u' ', kMillion) << Bits(Extended(7.0));
+        QTest::newRow("a million exponent digits") << "1E" + Repeated(u'0', kMillion) + "2" << Bits(Extended(100.0));
         QTest::newRow("a million commas") << Repeated(u',', kMillion) << kInvalid;
     }
 
@@ -237,9 +224,9 @@ private slots:
     void write_data()
     {
         QTest::addColumn<QChar>("mark");
-        QTest::addColumn<long double>("value");
+        QTest::addColumn<Extended>("value");
         QTest::addColumn<QString>("text");
-        const auto row = [](const char* name, long double value, const char* text, QChar mark = u',') {
+        const auto row = [](const char* name, Extended value, const char* text, QChar mark = u',') {
             QTest::newRow(name) << mark << value << QString::fromLatin1(text);
         };
 
@@ -251,20 +238,20 @@ private slots:
         // Rounding: 18 digits first, then d16 alone decides.
         row("148,861262846077 (…499.5 to …500)", 148.8612628460765, "148,861262846077");
         row("396,673526006953 (…952500)", 396.6735260069525, "396,673526006953");
-        row("1234567890123445 (500 up)", 1234567890123445.0L, "1,23456789012345E15");
-        row("1234567890123444,99 (499 down)", 1234567890123444.99L, "1,23456789012344E15");
+        row("1234567890123445 (500 up)", 1234567890123445.0, "1,23456789012345E15");
+        row("1234567890123444,99 (499 down)", Extended::fromBits(0x4031, 0x8C5AA79157569FAE), "1,23456789012344E15");
         row("1/3", 1.0 / 3, "0,333333333333333");
         row("2/3", 2.0 / 3, "0,666666666666667");
         row("0.1 + 0.2", 0.1 + 0.2, "0,3");
         row("carry out of d1", 99999999999999.95, "100000000000000");
 
-        row("+0", 0.0L, "0");
-        row("-0", -0.0L, "0");
-        row("-2,5", -2.5L, "-2,5");
-        row("100", 100.0L, "100");
-        row("0,5", 0.5L, "0,5");
-        row("123456789012345678", 123456789012345678.0L, "1,23456789012346E17");
-        row("1E100", 1e100L, "1E100");
+        row("+0", 0.0, "0");
+        row("-0", -0.0, "0");
+        row("-2,5", -2.5, "-2,5");
+        row("100", 100.0, "100");
+        row("0,5", 0.5, "0,5");
+        row("123456789012345678", Extended(std::int64_t{123456789012345678}), "1,23456789012346E17");
+        row("1E100", 1e100, "1E100");
 
         // Fixed form from 10^-4 up to below 10^15, after rounding.
         row("0,001", 0.001, "0,001");
@@ -279,9 +266,9 @@ private slots:
         // Ends of the ranges: binary64 denormals are written, extended ones are 0.
         row("smallest binary64 denormal", std::numeric_limits<double>::denorm_min(), "4,94065645841247E-324");
         row("9,95E-265", 9.95e-265, "9,95E-265");
-        row("smallest normal extended", std::numeric_limits<long double>::min(), "3,36210314311209E-4932");
-        row("largest extended", -std::numeric_limits<long double>::max(), "-1,18973149535723E4932");
-        row("extended denormal", -std::numeric_limits<long double>::min() / 2, "0");
+        row("smallest normal extended", kMinNormal, "3,36210314311209E-4932");
+        row("largest extended", -kMaxExt, "-1,18973149535723E4932");
+        row("extended denormal", -Extended::fromBits(0x0000, 0x4000000000000000), "0");
 
         row("INF", kInf, "INF");
         row("-INF", -kInf, "-INF");
@@ -292,7 +279,7 @@ private slots:
     void write()
     {
         QFETCH(QChar, mark);
-        QFETCH(long double, value);
+        QFETCH(Extended, value);
         QFETCH(QString, text);
         SetDecimalMark(mark);
         QCOMPARE(WriteNumberText(value), text);
@@ -309,22 +296,22 @@ private slots:
         for (int j = 1; j <= 9; ++j)
             exponents << 512 * j;
         for (int k : exponents)
-            QCOMPARE(Bits(ScaleByPowerOfTen(1.0L, k)) + " k=" + QString::number(k),
+            QCOMPARE(Bits(ScaleByPowerOfTen(Extended(1), k)) + " k=" + QString::number(k),
                      ExactPowerOfTenBits(k) + " k=" + QString::number(k));
         // A combined step is not the exact power.
-        QCOMPARE(Bits(ScaleByPowerOfTen(1.0L, 500)), QStringLiteral("467B F9B2FF649B8695D7"));
+        QCOMPARE(Bits(ScaleByPowerOfTen(Extended(1), 500)), QStringLiteral("467B F9B2FF649B8695D7"));
     }
 
     void scalingBounds()
     {
-        constexpr long double maxExt = std::numeric_limits<long double>::max();
-        QCOMPARE(Bits(ScaleByPowerOfTen(0.0L, kScalingBound)), Bits(kInf));
-        QCOMPARE(Bits(ScaleByPowerOfTen(-1.0L, kScalingBound)), Bits(kInf));
-        QCOMPARE(Bits(ScaleByPowerOfTen(-maxExt, -kScalingBound)), Bits(0.0L));
-        QVERIFY(ScaleByPowerOfTen(maxExt, 1 - kScalingBound) > 0.0L);
-        QCOMPARE(Bits(ScaleByPowerOfTen(-2.5L, 0)), Bits(-2.5L));
+        QCOMPARE(Bits(ScaleByPowerOfTen(0.0, kScalingBound)), Bits(kInf));
+        QCOMPARE(Bits(ScaleByPowerOfTen(-1.0, kScalingBound)), Bits(kInf));
+        QCOMPARE(Bits(ScaleByPowerOfTen(-kMaxExt, -kScalingBound)), Bits(Extended(0.0)));
+        QVERIFY(ScaleByPowerOfTen(kMaxExt, 1 - kScalingBound) > 0.0);
+        QCOMPARE(Bits(ScaleByPowerOfTen(-2.5, 0)), Bits(Extended(-2.5)));
     }
 
+#if defined(QUELMAR_EXTENDED_X87)
     // Reading computes at 64-bit precision whatever the caller's word, then
     // gives the caller's word back with the flags cleared.
     void controlWordAfterReading_data()
@@ -341,24 +328,25 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         constexpr std::uint16_t kCallersWord = 0x027F;  // 53-bit precision
-        SetControlWord(kCallersWord);
+        x87::LoadControlWord(kCallersWord);
         std::feraiseexcept(FE_INEXACT | FE_UNDERFLOW);
         QString outcome;
         int flags = 0;
         try {
-            const long double value = ReadNumberText(text);
+            const Extended value = ReadNumberText(text);
             flags = std::fetestexcept(FE_ALL_EXCEPT);
             outcome = Bits(value);
         } catch (const EConvertError&) {
             flags = std::fetestexcept(FE_ALL_EXCEPT);
             outcome = kInvalid;
         }
-        const std::uint16_t word = CurrentControlWord();
+        const std::uint16_t word = x87::CurrentControlWord();
         ResetFloatingPointUnit();
         QCOMPARE(word, kCallersWord);
         QCOMPARE(flags, 0);
         QCOMPARE(outcome, expected);
     }
+#endif
 };
 
 QTEST_APPLESS_MAIN(TestNumberText)
