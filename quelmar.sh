@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev fonts-wine fonts-liberation2)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
-               desktop-file-utils appstream dpkg-dev)
+               desktop-file-utils appstream dpkg-dev dbus-daemon at-spi2-core python3-pyatspi)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 
 install_missing() {
