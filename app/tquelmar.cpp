@@ -138,7 +138,7 @@ void TQuelmar::createControls()
     Label3 = MakeLabel(this, "Label3", {32, 163}, QStringLiteral("Externe Kapazität ................"));
     Label4 = MakeResultLabel(this, "Label4", {32, 219}, QStringLiteral("Eigenkapazität ..................."));
     Label5 = MakeResultLabel(this, "Label5", {32, 275}, QStringLiteral("Induktivität ......................."));
-    Label6 = MakeLabel<AlertLabel>(this, "Label6", {120, 16}, QStringLiteral("!!!  Wert muss kleiner 1000 sein  !!!"));
+    Label6 = MakeLabel<WarningLabel>(this, "Label6", {120, 16}, QStringLiteral("!!!  Wert muss kleiner 1000 sein  !!!"));
     Label6->setAccessibleName(QStringLiteral("Wert muss kleiner 1000 sein"));
     Label6->setFont(WarningFont());
     SetColour(Label6, QPalette::WindowText, kWarningColour);

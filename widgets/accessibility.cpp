@@ -212,11 +212,13 @@ private:
     }
 };
 
-// ALERTS
+// WARNINGS
 
-class AlertAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+// AT-SPI's notification role, not its alert role: Orca 43 speaks a
+// notification as soon as it shows, an alert only when it is a window.
+class WarningAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit AlertAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::AlertMessage) {}
+    explicit WarningAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -286,8 +288,8 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
             return nullptr;
         return new LineEditAccessible(static_cast<QLineEdit*>(object));
     }
-    if (className == QLatin1String(AlertLabel::staticMetaObject.className()))
-        return new AlertAccessible(static_cast<AlertLabel*>(object));
+    if (className == QLatin1String(WarningLabel::staticMetaObject.className()))
+        return new WarningAccessible(static_cast<WarningLabel*>(object));
     return nullptr;
 }
 
@@ -298,13 +300,13 @@ void InstallAccessibleInterfaces()
     QAccessible::installFactory(&CreateInterface);
 }
 
-void AlertLabel::showEvent(QShowEvent* event)
+void WarningLabel::showEvent(QShowEvent* event)
 {
     QLabel::showEvent(event);
     // A text event carries its text to the client; the showing state that Qt
     // sends as well carries nothing.
     if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent announcement(this, 0, AlertAccessible::spoken(this));
+        QAccessibleTextInsertEvent announcement(this, 0, WarningAccessible::spoken(this));
         QAccessible::updateAccessibility(&announcement);
     }
 }

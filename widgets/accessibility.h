@@ -12,12 +12,11 @@ namespace quelmar {
 // control is created.
 void InstallAccessibleInterfaces();
 
-// A label that a screen reader announces as an alert the moment it is shown,
-// with its text in the announcement itself: a client need not ask the
-// program for it, so the alert reaches the user even while the
-// user-interface thread is blocked. What is spoken is the accessible name
-// when one is set, otherwise the caption.
-class AlertLabel : public QLabel {
+// A warning that a screen reader speaks the moment it is shown, with its text
+// in the event itself: a client need not ask the program for it, so it
+// reaches the user even while the user-interface thread is blocked. What is
+// spoken is the accessible name when one is set, otherwise the caption.
+class WarningLabel : public QLabel {
     Q_OBJECT
 
 public:

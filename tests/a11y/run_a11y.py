@@ -7,8 +7,8 @@ Starts Xvfb with a window manager, a D-Bus session bus and the AT-SPI bus,
 then the program, and walks its accessible tree with pyatspi: roles and
 names, the unit spoken with each result, the quantity of each radio button,
 no leader dots in anything spoken, boundary queries at the end of every
-field, and the refusal warning announced as an alert with its text in the
-event. Exit code 77 (skipped) when Xvfb, dbus-daemon, the AT-SPI bus or
+field, and the refusal warning announced as a notification with its text
+in the event. Exit code 77 (skipped) when Xvfb, dbus-daemon, the AT-SPI bus or
 pyatspi is missing.
 """
 
@@ -190,10 +190,10 @@ def check_boundaries_at_end(pyatspi, nodes, app):
 
 
 def check_warning_is_announced(pyatspi, s, nodes):
-    """Refused input: the alert and its text reach a listener before the pause ends."""
+    """Refused input: the warning and its text reach a listener before the pause ends."""
     from gi.repository import GLib
-    alert = by_name(nodes, pyatspi.ROLE_ALERT, WARNING)
-    check(not alert.getState().contains(pyatspi.STATE_SHOWING), "the warning shows at start")
+    warning = by_name(nodes, pyatspi.ROLE_NOTIFICATION, WARNING)
+    check(not warning.getState().contains(pyatspi.STATE_SHOWING), "the warning shows at start")
     field = by_name(nodes, pyatspi.ROLE_TEXT, "Resonanzfrequenz")
     events = []
 
@@ -228,13 +228,13 @@ def check_warning_is_announced(pyatspi, s, nodes):
     back = [e for e in events if e[1] == "object:text-changed:insert" and e[3] == "984,3"]
     check(said, f"no text event carried {WARNING!r}; seen: {[(e[1], e[3]) for e in events]}")
     check(back, "the field did not get its text back")
-    check(said[0][4] == alert, "the warning's text came from another object than the alert")
-    showing = [e for e in events if e[1] == "object:state-changed:showing" and e[4] == alert and e[2] == 1]
-    check(showing, "the alert sent no showing event")
+    check(said[0][4] == warning, "the warning's text came from another object than the warning")
+    showing = [e for e in events if e[1] == "object:state-changed:showing" and e[4] == warning and e[2] == 1]
+    check(showing, "the warning sent no showing event")
     # Sent before the pause, so it arrives a pause's length before the restore, not just ahead of it.
     lead = back[0][0] - said[0][0]
-    print(f"alert text arrived {lead:.2f} s before the restored field text")
-    check(lead > 1.0, f"the alert arrived only {lead:.2f} s before the restore: not before the pause")
+    print(f"the warning's text arrived {lead:.2f} s before the restored field text")
+    check(lead > 1.0, f"the warning arrived only {lead:.2f} s before the restore: not before the pause")
     check(field.queryText().getText(0, -1) == "984,3", "the field did not get its text back")
 
 
