@@ -305,10 +305,8 @@ void WarningLabel::showEvent(QShowEvent* event)
     QLabel::showEvent(event);
     // A text event carries its text to the client; the showing state that Qt
     // sends as well carries nothing.
-    if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent announcement(this, 0, WarningAccessible::spoken(this));
-        QAccessible::updateAccessibility(&announcement);
-    }
+    QAccessibleTextInsertEvent announcement(this, 0, WarningAccessible::spoken(this));
+    QAccessible::updateAccessibility(&announcement);
 }
 
 void SetUnitCaption(QLabel* unit, QWidget* value, const QString& caption)
