@@ -12,6 +12,8 @@ in the event. Exit code 77 (skipped) when Xvfb, dbus-daemon, the AT-SPI bus or
 pyatspi is missing.
 """
 
+import ctypes
+import importlib.util
 import os
 import shutil
 import signal
@@ -54,9 +56,8 @@ def missing_parts():
     missing = [tool for tool in missing_tools() + ["dbus-daemon"] if shutil.which(tool) is None]
     if not os.access(BUS_LAUNCHER, os.X_OK):
         missing.append("at-spi-bus-launcher (at-spi2-core)")
-    try:
-        import pyatspi  # noqa: F401
-    except ImportError:
+    # Not imported yet: pyatspi looks for the buses when it is imported.
+    if importlib.util.find_spec("pyatspi") is None:
         missing.append("pyatspi (python3-pyatspi)")
     return missing
 
@@ -65,6 +66,10 @@ class AccessibilitySession(Session):
     """The X session of the end-to-end tests plus a session bus and the AT-SPI bus."""
 
     def start_buses(self):
+        # The launcher's bus and registry outlive it by a moment: adopt them,
+        # so that they are reaped here and not left to init.
+        PR_SET_CHILD_SUBREAPER = 36
+        ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1)
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--nopidfile", "--print-address=1"],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         address = bus.stdout.readline().decode().strip()
@@ -85,6 +90,14 @@ class AccessibilitySession(Session):
                 os.killpg(launcher.pid, signal.SIGTERM)
             except ProcessLookupError:
                 pass
+            deadline = time.monotonic() + 5
+            while time.monotonic() < deadline:
+                try:
+                    pid, _ = os.waitpid(-1, os.WNOHANG)
+                except ChildProcessError:
+                    break  # every adopted process is reaped
+                if pid == 0:
+                    time.sleep(0.05)
 
 
 # THE TREE
