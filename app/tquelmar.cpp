@@ -138,7 +138,8 @@ void TQuelmar::createControls()
     Label3 = MakeLabel(this, "Label3", {32, 163}, QStringLiteral("Externe Kapazität ................"));
     Label4 = MakeResultLabel(this, "Label4", {32, 219}, QStringLiteral("Eigenkapazität ..................."));
     Label5 = MakeResultLabel(this, "Label5", {32, 275}, QStringLiteral("Induktivität ......................."));
-    Label6 = MakeLabel<WarningLabel>(this, "Label6", {120, 16}, QStringLiteral("!!!  Wert muss kleiner 1000 sein  !!!"));
+    Label6 =
+        MakeLabel<WarningLabel>(this, "Label6", {120, 16}, QStringLiteral("!!!  Wert muss kleiner 1000 sein  !!!"));
     Label6->setAccessibleName(QStringLiteral("Wert muss kleiner 1000 sein"));
     Label6->setFont(WarningFont());
     SetColour(Label6, QPalette::WindowText, kWarningColour);
@@ -159,8 +160,11 @@ void TQuelmar::createControls()
                        QStringLiteral("Induktivität"));
     // A screen reader speaks a field's label for the field: the label's
     // leader dots are for the eye, so it is spoken with the field's name.
-    for (auto [label, field] : {std::pair<QLabel*, QLineEdit*>{Label1, MaskEdit1}, {Label2, MaskEdit2},
-                                {Label3, MaskEdit3}, {Label4, Edit1}, {Label5, Edit2}}) {
+    for (auto [label, field] : {std::pair<QLabel*, QLineEdit*>{Label1, MaskEdit1},
+                                {Label2, MaskEdit2},
+                                {Label3, MaskEdit3},
+                                {Label4, Edit1},
+                                {Label5, Edit2}}) {
         label->setBuddy(field);
         label->setAccessibleName(field->accessibleName());
     }

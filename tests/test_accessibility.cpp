@@ -87,8 +87,8 @@ void TestAccessibility::boundaryAtOffset()
 
     int startOffset = 0;
     int endOffset = 0;
-    const QString answer = text->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &startOffset,
-                                              &endOffset);
+    const QString answer =
+        text->textAtOffset(offset, QAccessible::TextBoundaryType(boundary), &startOffset, &endOffset);
     QCOMPARE(answer, expected);
     QCOMPARE(startOffset, start);
     QCOMPARE(endOffset, end);

@@ -12,9 +12,9 @@ namespace quelmar {
 // control is created.
 void InstallAccessibleInterfaces();
 
-// A warning that a screen reader speaks the moment it is shown, with its text
-// in the event itself: a client need not ask the program for it, so it
-// reaches the user even while the user-interface thread is blocked. What is
+// A warning that a screen reader announces the moment it is shown, with its
+// text in the event itself: a client need not ask the program for it, so it
+// gets the text even while the user-interface thread is blocked. What is
 // spoken is the accessible name when one is set, otherwise the caption.
 class WarningLabel : public QLabel {
     Q_OBJECT
