@@ -147,7 +147,8 @@ def check_fields(pyatspi, nodes):
     for name, (takes_input, text) in FIELDS.items():
         field = by_name(nodes, pyatspi.ROLE_TEXT, name)
         states = field.getState()
-        check(states.contains(pyatspi.STATE_READ_ONLY) != takes_input, f"{name}: read-only should be {not takes_input}")
+        check(states.contains(pyatspi.STATE_READ_ONLY) != takes_input,
+              f"{name}: read-only should be {not takes_input}")
         check(field.queryText().getText(0, -1) == text, f"{name} holds {field.queryText().getText(0, -1)!r}")
         labels = labelled_by(pyatspi, field)
         check([label.name for label in labels] == [name], f"{name} is labelled by {[l.name for l in labels]}")
@@ -155,7 +156,7 @@ def check_fields(pyatspi, nodes):
 
 def check_units(pyatspi, nodes, expected):
     """Each result is spoken with the unit its unit label shows."""
-    for (result, unit), label_at in zip(expected, ((305, 219), (305, 275))):
+    for result, unit in expected:
         field = by_name(nodes, pyatspi.ROLE_TEXT, result)
         check(unit in spoken(pyatspi, field), f"{result} is spoken as {spoken(pyatspi, field)}, without {unit!r}")
         shown = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_LABEL and n.name == unit]
@@ -179,7 +180,7 @@ def check_no_leader_dots(pyatspi, nodes):
             check(".." not in text, f"{node.getRoleName()} speaks {text!r}")
 
 
-def check_boundaries_at_end(pyatspi, nodes, app):
+def check_boundaries_at_end(pyatspi, nodes):
     """Every boundary query at the end of each field answers; the program still answers after."""
     boundaries = {"char": pyatspi.TEXT_BOUNDARY_CHAR,
                   "word start": pyatspi.TEXT_BOUNDARY_WORD_START, "word end": pyatspi.TEXT_BOUNDARY_WORD_END,
@@ -199,7 +200,9 @@ def check_boundaries_at_end(pyatspi, nodes, app):
         check(whole[0] == FIELDS[name][1], f"{name}: the line at the end reads {whole!r}")
         check(text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START)[0] != "",
               f"{name}: no word at the start")
-    check(app.childCount > 0 and app.getChildAtIndex(0).name == "Quelmar", "the program no longer answers")
+    # Text is never cached on the client side: this asks the program itself.
+    first = by_name(nodes, pyatspi.ROLE_TEXT, "Resonanzfrequenz").queryText()
+    check(first.getText(0, -1) == FIELDS["Resonanzfrequenz"][1], "the program no longer answers")
 
 
 def check_warning_is_announced(pyatspi, s, nodes):
@@ -225,7 +228,6 @@ def check_warning_is_announced(pyatspi, s, nodes):
         s.type("1")
     typist = threading.Thread(target=type_refused_value)
     typist.start()
-    GLib.idle_add(lambda: None)
 
     def restored():
         if any(e[1] == "object:text-changed:insert" and e[3] == "984,3" for e in events):
@@ -266,7 +268,7 @@ def run(s):
     check_units(pyatspi, nodes, [("Eigenkapazität", "pF"), ("Induktivität", "mH")])
     check_radio_buttons(pyatspi, nodes)
     check_no_leader_dots(pyatspi, nodes)
-    check_boundaries_at_end(pyatspi, nodes, app)
+    check_boundaries_at_end(pyatspi, nodes)
 
     # A unit that changes is spoken as it changes: 3,3 nF makes the self-capacitance nF.
     by_name(nodes, pyatspi.ROLE_RADIO_BUTTON, "nF, Einheit der externen Kapazität").queryAction().doAction(0)
