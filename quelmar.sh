@@ -13,7 +13,7 @@ cd "$(dirname "$0")"
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-wine fonts-liberation2)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
-               desktop-file-utils appstream dpkg-dev file)
+               desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
@@ -47,8 +47,9 @@ case "${1:-}" in
 run)
     install_missing "${BUILD_PACKAGES[@]}"
     build
-    # The input fields only ever produce a decimal comma.
-    exec env LC_NUMERIC=de_DE.UTF-8 "$BUILD_DIR/app/quelmar"
+    # The input fields only ever produce a decimal comma. Qt 6.4 looks for a
+    # screen reader only at start-up; the switch lets one started later find us.
+    exec env LC_NUMERIC=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BUILD_DIR/app/quelmar"
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "calc/calc_state.h"
+#include "widgets/accessibility.h"
 #include "widgets/application.h"
 #include "widgets/input_field.h"
 #include "widgets/label_caption.h"
@@ -55,9 +56,10 @@ Control* Place(Control* control, const char* name, const QRect& geometry)
 }
 
 // Labels size themselves to their text.
-QLabel* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text)
+template <typename Label = QLabel>
+Label* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text)
 {
-    auto* label = new QLabel(parent);
+    auto* label = new Label(parent);
     label->setObjectName(QLatin1String(name));
     label->move(at);
     SetCaption(label, text);
@@ -107,6 +109,8 @@ QRadioButton* MakeRadio(QWidget* panel, const char* name, const QRect& geometry,
 {
     auto* button = Place(new QRadioButton(text, panel), name, geometry);
     button->setChecked(checked);
+    // Tab lands on the button, never on its panel: the button says which quantity it sets.
+    button->setAccessibleName(QStringLiteral("%1, %2").arg(text, panel->accessibleName()));
     return button;
 }
 
@@ -134,7 +138,9 @@ void TQuelmar::createControls()
     Label3 = MakeLabel(this, "Label3", {32, 163}, QStringLiteral("Externe Kapazität ................"));
     Label4 = MakeResultLabel(this, "Label4", {32, 219}, QStringLiteral("Eigenkapazität ..................."));
     Label5 = MakeResultLabel(this, "Label5", {32, 275}, QStringLiteral("Induktivität ......................."));
-    Label6 = MakeLabel(this, "Label6", {120, 16}, QStringLiteral("!!!  Wert muss kleiner 1000 sein  !!!"));
+    Label6 =
+        MakeLabel<WarningLabel>(this, "Label6", {120, 16}, QStringLiteral("!!!  Wert muss kleiner 1000 sein  !!!"));
+    Label6->setAccessibleName(QStringLiteral("Wert muss kleiner 1000 sein"));
     Label6->setFont(WarningFont());
     SetColour(Label6, QPalette::WindowText, kWarningColour);
     SetCaption(Label6, Label6->text());
@@ -152,11 +158,18 @@ void TQuelmar::createControls()
                        QStringLiteral("Eigenkapazität"));
     Edit2 = MakeResult(this, "Edit2", {188, 275, 103, 21}, initial[kSavedInductance],
                        QStringLiteral("Induktivität"));
-    Label1->setBuddy(MaskEdit1);
-    Label2->setBuddy(MaskEdit2);
-    Label3->setBuddy(MaskEdit3);
-    Label4->setBuddy(Edit1);
-    Label5->setBuddy(Edit2);
+    // A screen reader speaks a field's label for the field: the label's
+    // leader dots are for the eye, so it is spoken with the field's name.
+    for (auto [label, field] : {std::pair<QLabel*, QLineEdit*>{Label1, MaskEdit1},
+                                {Label2, MaskEdit2},
+                                {Label3, MaskEdit3},
+                                {Label4, Edit1},
+                                {Label5, Edit2}}) {
+        label->setBuddy(field);
+        label->setAccessibleName(field->accessibleName());
+    }
+    SetUnitCaption(CLabel, Edit1, CLabel->text());
+    SetUnitCaption(LLabel, Edit2, LLabel->text());
 
     Panel1 = MakePanel(this, "Panel1", {295, 41, 137, 33}, QStringLiteral("Einheit der Resonanzfrequenz"));
     RB1 = MakeRadio(Panel1, "RB1", {8, 8, 33, 17}, QStringLiteral("Hz"), false);

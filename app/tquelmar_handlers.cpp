@@ -7,8 +7,8 @@
 #include "app/tquelmar.h"
 #include "calc/calculate.h"
 #include "input/key_filter.h"
+#include "widgets/accessibility.h"
 #include "widgets/input_field.h"
-#include "widgets/label_caption.h"
 
 namespace quelmar {
 
@@ -22,8 +22,8 @@ public:
     bool isUnitChecked(int button) const override { return w_.unitButtons()[button]->isChecked(); }
     QString text(SavedTextPosition position) const override { return field(position)->text(); }
     void setText(SavedTextPosition position, const QString& text) override { field(position)->setText(text); }
-    void setCapUnitCaption(const QString& caption) override { SetCaption(w_.CLabel, caption); }
-    void setIndUnitCaption(const QString& caption) override { SetCaption(w_.LLabel, caption); }
+    void setCapUnitCaption(const QString& caption) override { SetUnitCaption(w_.CLabel, w_.Edit1, caption); }
+    void setIndUnitCaption(const QString& caption) override { SetUnitCaption(w_.LLabel, w_.Edit2, caption); }
 
 private:
     QLineEdit* field(SavedTextPosition position) const

@@ -5,6 +5,9 @@
 #   bench/startup.sh [BUILD_DIR] [ROUNDS] [WARMUP] [HYPERFINE_ROUNDS]
 #
 # BUILD_DIR defaults to build, ROUNDS to 40, WARMUP to 5, HYPERFINE_ROUNDS to 6.
+# A11Y_BUS=1 gives the runs a session bus with the AT-SPI bus, as a desktop has
+# (needs dbus-daemon and at-spi2-core); run it with and without
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 to see what the launchers' switch costs.
 # Needs the probes built (cmake --build BUILD_DIR --target quelmar_startup_probe
 # floor_startup_probe) and the Debian packages xvfb, time and hyperfine.
 #
@@ -38,11 +41,16 @@ done
 
 scratch=$(mktemp -d)
 xvfb_pid=
+bus_pid=
+launcher_pid=
 cleanup() {
   if [[ -n $xvfb_pid ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
+  # The launcher's group holds the AT-SPI bus and the registry it started.
+  [[ -z $launcher_pid ]] || kill -- "-$launcher_pid" 2>/dev/null || true
+  [[ -z $bus_pid ]] || kill "$bus_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -68,9 +76,23 @@ export DISPLAY QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
 # Qt reads the variable itself; the shell would only warn when the C library lacks the locale.
 { export LC_NUMERIC=de_DE.UTF-8; } 2>/dev/null
 unset XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME XDG_STATE_HOME
-# Without a session bus, Qt's D-Bus thread would fork to autolaunch one on every
-# start (a desktop session has one); an address that leads nowhere avoids that.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus"
+if [[ ${A11Y_BUS:-} == 1 ]]; then
+  launcher=/usr/libexec/at-spi-bus-launcher
+  [[ -x $launcher ]] || { echo "missing: $launcher (apt-get install at-spi2-core dbus-daemon)" >&2; exit 2; }
+  { read -r DBUS_SESSION_BUS_ADDRESS; read -r bus_pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  export DBUS_SESSION_BUS_ADDRESS
+  setsid "$launcher" --launch-immediately >"$scratch/at-spi.log" 2>&1 &
+  launcher_pid=$!
+  for _ in $(seq 100); do
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner \
+      string:org.a11y.Bus 2>/dev/null | grep -q true && break
+    sleep 0.05
+  done
+else
+  # Without a session bus, Qt's D-Bus thread would fork to autolaunch one on every
+  # start (a desktop session has one); an address that leads nowhere avoids that.
+  export DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus"
+fi
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -115,6 +137,8 @@ paired_ratio() {
 verdict() { awk -v r="$1" -v t="$target" 'BEGIN { print (r <= t ? "within" : "ABOVE") " target " t }'; }
 
 echo "Start-up under Xvfb ($DISPLAY), $rounds alternating rounds after $warmup warm-up rounds"
+echo "session bus: $([[ ${A11Y_BUS:-} == 1 ]] && echo "with the AT-SPI bus" || echo none);" \
+  "QT_LINUX_ACCESSIBILITY_ALWAYS_ON: ${QT_LINUX_ACCESSIBILITY_ALWAYS_ON:-unset}"
 echo "machine: $(nproc) cores; load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-16s %-28s %-28s %s\n' "" "quelmar median [q1 q3]" "floor median [q1 q3]" "ratio of medians (paired)"
 for figure in "first frame:1:ms" "frame CPU:2:ms" "total:3:ms" "peak RSS:4:KB"; do

@@ -10,6 +10,7 @@
 #include "platform/application_title.h"
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
+#include "widgets/accessibility.h"
 #include "widgets/classic_metrics_style.h"
 
 namespace quelmar {
@@ -89,6 +90,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     ResolveWindowFonts();
     setStyle(new ClassicMetricsStyle);
     SetEventPump([] { QCoreApplication::processEvents(); });
+    InstallAccessibleInterfaces();
 }
 
 Application::~Application()
