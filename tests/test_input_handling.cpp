@@ -1,6 +1,7 @@
 // The unit selectors, the key filter and the range guard on the real window.
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -369,6 +370,51 @@ private slots:
         QTest::keyClick(w.MaskEdit1, Qt::Key_1);
         QVERIFY(TextsOf(w) == initial);
         QVERIFY(f.reports.isEmpty());
+    }
+
+    // Keys that reach the field while the warning stands are dropped; keys
+    // already queued when the warning goes up are handled before the pause,
+    // and a refusal among them waits its own pause.
+    void keysAroundThePause_data()
+    {
+        QTest::addColumn<bool>("beforeDispatch");
+        QTest::addColumn<int>("pauses");
+        QTest::newRow("typed during the pause") << false << 1;
+        QTest::newRow("queued before it") << true << 2;
+    }
+
+    void keysAroundThePause()
+    {
+        QFETCH(bool, beforeDispatch);
+        QFETCH(int, pauses);
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        InputField* field = w.MaskEdit1;
+        const auto postKey = [field] {
+            QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
+        };
+        int dispatches = 0;
+        const EventPump previous = SetEventPump([&] {
+            if (++dispatches == 1 && beforeDispatch)
+                postKey();
+            previous();
+            // Nothing is dispatched between here and the end of the pause.
+            if (dispatches == 1 && !beforeDispatch)
+                postKey();
+        });
+        field->setFocus(Qt::MouseFocusReason);
+        field->home(false);
+        QTest::keyClick(field, Qt::Key_1);
+        SetEventPump(previous);
+        // What is still queued arrives now, as in the event loop after the guard.
+        QCoreApplication::processEvents();
+
+        QCOMPARE(dispatches, pauses);
+        QCOMPARE(field->text(), QStringLiteral("984,3"));
+        QVERIFY(f.reports.isEmpty());
+        // Typing goes on as usual once the warning is gone.
+        QTest::keyClick(field, Qt::Key_7);
+        QCOMPARE(field->text(), QStringLiteral("984,37"));
     }
 
     void emptiedFieldIsReportedNotRestored()

@@ -185,11 +185,19 @@ def refused_input(s):
     expect_text(s, MASK_EDIT3, "MaskEdit3", "330")
     s.screenshot("after-warning")
 
-    # A key pressed while the warning stands waits, then lands in the restored
-    # text, whose caret is at its end.
-    _refuse_in_mask_edit1(s, during_wait=lambda: s.type("5"))
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,35")
+    # A key pressed while the warning stands is dropped: the field gets back
+    # exactly the remembered text.
+    def type_while_warned():
+        s.type("5")
+        check(warning_shown(s.shot()), "the warning was gone before the key was typed")
+    _refuse_in_mask_edit1(s, during_wait=type_while_warned)
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
     expect_results(s, "2,24626924712059", "11,6392094021808")
+    # Keys typed afterwards land as usual, at the end of the restored text.
+    s.click(MASK_EDIT1)
+    s.key("End")
+    s.type("5")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,35")
 
 
 def _empty_mask_edit2_expect_box(s, caption):
