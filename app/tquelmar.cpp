@@ -12,6 +12,7 @@
 #include "widgets/application.h"
 #include "widgets/input_field.h"
 #include "widgets/label_caption.h"
+#include "widgets/number_field.h"
 #include "widgets/radio_group.h"
 
 namespace quelmar {
@@ -86,7 +87,7 @@ Field* MakeField(QWidget* parent, const char* name, const QRect& geometry, const
 QLineEdit* MakeResult(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
                       const QString& accessibleName)
 {
-    auto* field = MakeField<QLineEdit>(parent, name, geometry, text, accessibleName);
+    auto* field = MakeField<NumberField>(parent, name, geometry, text, accessibleName);
     field->setReadOnly(true);
     field->setFrame(false);
     // Level with the labels beside it, which start at the top.

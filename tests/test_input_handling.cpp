@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include <bit>
 
@@ -291,6 +292,53 @@ private slots:
         QCOMPARE(f.reports, report.isEmpty() ? QStringList() : QStringList{report});
         QVERIFY(CalcState.SavedTexts == savedBefore);
         QVERIFY(f.window->Label6->isHidden());
+    }
+
+    // SELECTION
+
+    // A double-click takes the whole number, inputs and results alike; a drag
+    // still takes a part, a triple-click all of it.
+    void mouseSelection_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("selected");
+        const QString number = QStringLiteral("22,4626924712059");
+        for (const char* field : {"MaskEdit1", "MaskEdit3", "Edit1", "Edit2"})
+            QTest::addRow("double-click in %s", field) << field << "double" << number;
+        QTest::newRow("triple-click") << "Edit1" << "triple" << number;
+        QTest::newRow("drag") << "MaskEdit2" << "drag" << "4626924";
+    }
+
+    void mouseSelection()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, gesture);
+        QFETCH(QString, selected);
+        WindowFixture f;
+        QVERIFY(f.active);
+        auto* edit = f.window->findChild<QLineEdit*>(field);
+        edit->setText(QStringLiteral("22,4626924712059"));
+        edit->home(false);
+        // Through the window, as the window system delivers them: press,
+        // release, press and release make the double-click.
+        QWindow* window = f.window->windowHandle();
+        const auto at = [&](int character) {
+            const int x = edit->fontMetrics().horizontalAdvance(edit->text().left(character)) + 4;
+            return edit->mapTo(f.window.get(), QPoint(x, edit->height() / 2));
+        };
+        if (gesture == u"drag") {
+            QTest::mousePress(window, Qt::LeftButton, {}, at(3));
+            QTest::mouseMove(window, at(10));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at(10));
+        } else {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at(9));
+            if (gesture == u"triple")
+                QTest::mouseClick(window, Qt::LeftButton, {}, at(9));
+        }
+        QCOMPARE(edit->selectedText(), selected);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
     }
 
     // RANGE GUARD

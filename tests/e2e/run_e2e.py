@@ -155,6 +155,10 @@ def calculate(s):
     expect_results(s, DEFAULT_C0, DEFAULT_L)
     expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
 
+    # A double-click takes the whole number, not the part behind the comma.
+    copied = s.copy_text((EDIT1[0] + 20, EDIT1[1]), double_click=True)
+    check(copied == DEFAULT_C0, f"a double-click in Edit1 copied {copied!r}")
+
 
 def _refuse_in_mask_edit1(s, during_wait=None):
     """Types "1" in front of MaskEdit1; returns the screenshot with the warning."""

@@ -295,8 +295,15 @@ class Session:
             return None
         return done.stdout.decode() if done.returncode == 0 else None
 
-    def copy_text(self, at, window=None):
-        """Clicks at, selects all, copies; returns what reached the clipboard."""
+    def double_click(self, at):
+        self.x("xdotool", "mousemove", "--window", str(self.main), str(at[0]), str(at[1]),
+               "click", "--repeat", "2", "--delay", "80", "1")
+
+    def copy_text(self, at, window=None, double_click=False):
+        """Clicks at, selects all, copies; returns what reached the clipboard.
+
+        With double_click, the double-click alone selects.
+        """
         # A fresh text in the clipboard first, so that a copy that did not happen shows.
         self.sentinels += 1
         sentinel = f"quelmar-e2e-sentinel-{self.sentinels}"
@@ -305,8 +312,12 @@ class Session:
         owner.stdin.write(sentinel.encode())
         owner.stdin.close()
         wait_for("the clipboard to hold the sentinel", lambda: self.clipboard() == sentinel)
-        self.click(at, window)
-        self.key("ctrl+a", "ctrl+c")
+        if double_click:
+            self.double_click(at)
+            self.key("ctrl+c")
+        else:
+            self.click(at, window)
+            self.key("ctrl+a", "ctrl+c")
         ok, text = poll(self.clipboard, lambda t: t is not None and t != sentinel, timeout=5)
         if not ok:
             raise Failure(f"nothing was copied from {at}")
