@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -285,6 +287,64 @@ private slots:
         f.window->MaskEdit3->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(f.window->MaskEdit3, "7");
         QCOMPARE(f.window->MaskEdit3->text(), QStringLiteral("7"));
+    }
+
+    // Whatever its length, the box fits the screen with its OK button in
+    // reach and shows the whole text, selectable. Short ones stay message boxes.
+    void failureBoxFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("messageBox");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("40 characters") << QString(40, u'7') + u'x' << true;
+        QTest::newRow("300 characters") << QString(300, u'7') + u'x' << false;
+        QTest::newRow("200 000 characters") << QString(200000, u'7') + u'x' << false;
+        QTest::newRow("400 lines") << QString(QStringLiteral("7\n")).repeated(400) << false;
+    }
+
+    void failureBoxFitsTheScreen()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, messageBox);
+        WindowFixture f;
+        QVERIFY(f.active);
+        f.expectModal = true;
+        const FailureSink collecting = SetFailureSink({});
+        const QString message = ReportText(EConvertError(pasted).message());
+        bool seen = false, isMessageBox = false, selectable = false;
+        QString shown;
+        QRect frame, button;
+        QTimer::singleShot(50, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            seen = true;
+            frame = box->frameGeometry();
+            const auto buttons = box->findChildren<QPushButton*>();
+            if (buttons.size() == 1)
+                button = QRect(buttons[0]->mapToGlobal(QPoint(0, 0)), buttons[0]->size());
+            if (auto* messageBox = qobject_cast<QMessageBox*>(box)) {
+                isMessageBox = true;
+                shown = messageBox->text();
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                selectable = label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            } else if (auto* area = box->findChild<QPlainTextEdit*>()) {
+                shown = area->toPlainText();
+                selectable = area->textInteractionFlags() & Qt::TextSelectableByMouse;
+            }
+            QTest::keyClick(box, Qt::Key_Enter);
+        });
+        ReportFailure(EConvertError(pasted));
+        SetFailureSink(collecting);
+        QVERIFY(seen);
+        const QRect screen = f.window->screen()->availableGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("box %1 x %2").arg(frame.width()).arg(frame.height())));
+        QVERIFY(!button.isEmpty());
+        QVERIFY(screen.contains(button));
+        QCOMPARE(shown, message);
+        QVERIFY(selectable);
+        QCOMPARE(isMessageBox, messageBox);
+        QTRY_VERIFY(f.window->isActiveWindow());
     }
 
     // A failure in a handler run by a nested dispatch ends only that handler.

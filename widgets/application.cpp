@@ -1,9 +1,9 @@
 #include "widgets/application.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -11,6 +11,7 @@
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "widgets/classic_metrics_style.h"
+#include "widgets/failure_box.h"
 
 namespace quelmar {
 
@@ -33,9 +34,9 @@ void ShowFailureBox(const QString& text)
     const QPointer<QWidget> activeWindow = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     {
-        QMessageBox box(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok, activeWindow);
+        const std::unique_ptr<QDialog> box = MakeFailureBox(text, activeWindow);
         QApplication::beep();  // the desktop's error sound, where it has one
-        box.exec();
+        box->exec();
     }
     // The user goes on where the failure interrupted, whatever the window system does.
     if (activeWindow) {

@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from x11_session import Failure, Session, missing_tools, poll, wait_for
+from x11_session import SCREEN, Failure, Session, missing_tools, poll, wait_for
 
 SKIPPED = 77
 
@@ -236,6 +236,27 @@ def failure_box(s):
     s.screenshot("after-failure-box")
 
 
+def long_failure_text(s):
+    """A long pasted text: the box fits the screen, shows the whole text and
+    closes with a click on its button."""
+    pasted = "7" * 200000 + "x"
+    s.set_clipboard(pasted)
+    s.click(MASK_EDIT1)
+    s.key("ctrl+a", "ctrl+v")
+    box = wait_for("the failure box", lambda: s.find_window("quelmar"), timeout=30)
+    s.screenshot("long-box")
+    x, y, width, height = s.window_geometry(box)
+    check(x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1],
+          f"the box ({width} x {height} at {x}, {y}) does not fit the {SCREEN[0]} x {SCREEN[1]} screen")
+    text = s.copy_text((width // 2, height // 3), window=box)
+    check(text == f"'{pasted}' ist kein gültiger Gleitkommawert.",
+          f"the box shows {len(text)} characters: {text[:40]!r}…")
+    # The OK button sits in the box's bottom right corner.
+    s.click((width - 40, height - 20), window=box)
+    s.wait_active(s.main, "the main window to be active again after a click on OK")
+    check(s.find_window("quelmar") is None, "the box is still shown after a click on OK")
+
+
 def title_from_file_name(s):
     """The box's caption follows the program's file name: up to its first dot,
     the rest after the first letter in lower case."""
@@ -248,7 +269,8 @@ def title_from_file_name(s):
     s.wait_active(s.main, "the main window to be active again after Enter")
 
 
-SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, title_from_file_name)}
+SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, long_failure_text,
+                                      title_from_file_name)}
 # Started with a program of its own.
 OWN_PROGRAM = {"title_from_file_name"}
 
