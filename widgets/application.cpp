@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #include "platform/application_title.h"
@@ -65,6 +68,20 @@ void ResolveWindowFonts()
     }
 }
 
+// The window's own texts are German whatever the language; Qt's texts (the
+// fields' context menu, the failure box's button) follow the user's UI
+// language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), as in other programs.
+// Debian's qt6-translations-l10n holds the catalogues.
+std::unique_ptr<QTranslator> LoadQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
 }  // namespace
 
 FailureSink SetFailureSink(FailureSink sink)
@@ -88,6 +105,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     StoredTitle() = TitleFromFileName(applicationFilePath());
     ResolveWindowFonts();
+    qtTexts_ = LoadQtTranslations();
     setStyle(new ClassicMetricsStyle);
     SetEventPump([] { QCoreApplication::processEvents(); });
 }
