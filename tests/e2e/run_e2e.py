@@ -203,6 +203,14 @@ def refused_input(s):
     s.type("5")
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984,35")
 
+    # Typed quickly, "1234" is refused and the "5" behind it comes too late.
+    started = time.monotonic()
+    replace_text(s, MASK_EDIT1, "12345")
+    shot_when(s, "the red warning", warning_shown)
+    wait_for("the red warning to go", lambda: not warning_shown(s.shot()), timeout=15)
+    print(f"warning gone {time.monotonic() - started:.1f} s after typing began")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+
 
 def _empty_mask_edit2_expect_box(s, caption):
     s.click(MASK_EDIT2)
