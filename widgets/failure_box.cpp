@@ -27,8 +27,8 @@ constexpr QSize kLongTextArea{480, 280};
 // Room left on the screen for the window's frame and title bar.
 constexpr QSize kFrameAllowance{48, 64};
 // Breaking lines at word boundaries costs time that grows with the square of
-// a word's length: a pasted run of 200 000 digits takes seconds to lay out
-// each time the area is resized. Longer words are broken anywhere.
+// a word's length (Qt 6.4): a pasted run of 200 000 digits takes seconds to
+// lay out each time the area is resized. Longer words are broken anywhere.
 constexpr qsizetype kLongestWordWrapped = 1000;
 
 QRect AvailableGeometry(const QWidget* parent)
