@@ -215,10 +215,15 @@ def refused_input(s):
 def _empty_mask_edit2_expect_box(s, caption):
     s.click(MASK_EDIT2)
     s.key("ctrl+a", "Delete")
+    return _expect_box(s, caption)
+
+
+def _expect_box(s, caption, timeout=10.0):
+    """Waits for a box to take the focus from the main window; returns it."""
     def other_active():
         window = s.active_window()
         return window if window not in (None, s.main) else None
-    box = wait_for(f"a message box captioned {caption!r}", other_active)
+    box = wait_for(f"a message box captioned {caption!r}", other_active, timeout)
     name = s.window_name(box)
     check(name == caption, f"the message box is captioned {name!r}, expected {caption!r}")
     return box
@@ -251,7 +256,7 @@ def long_failure_text(s):
     s.set_clipboard(pasted)
     s.click(MASK_EDIT1)
     s.key("ctrl+a", "ctrl+v")
-    box = wait_for("the failure box", lambda: s.find_window("quelmar"), timeout=30)
+    box = _expect_box(s, "quelmar", timeout=30)
     s.screenshot("long-box")
     x, y, width, height = s.window_geometry(box)
     check(x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1],
