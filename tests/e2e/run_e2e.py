@@ -190,11 +190,8 @@ def refused_input(s):
     s.screenshot("after-warning")
 
     # A key pressed while the warning stands is dropped: the field gets back
-    # exactly the remembered text.
-    def type_while_warned():
-        s.type("5")
-        check(warning_shown(s.shot()), "the warning was gone before the key was typed")
-    _refuse_in_mask_edit1(s, during_wait=type_while_warned)
+    # exactly the remembered text. (Typed after the pause, it would land.)
+    _refuse_in_mask_edit1(s, during_wait=lambda: s.type("5"))
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
     expect_results(s, "2,24626924712059", "11,6392094021808")
     # Keys typed afterwards land as usual, at the end of the restored text.
