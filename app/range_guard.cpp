@@ -7,6 +7,7 @@
 #include "app/tquelmar.h"
 #include "input/range_rule.h"
 #include "platform/event_pump.h"
+#include "widgets/queued_input.h"
 
 namespace quelmar {
 
@@ -31,6 +32,10 @@ void GuardRange(TQuelmar& window, QLineEdit* field, SavedTextPosition position)
     window.Edit1->setText(saved[kSavedSelfCap]);
     window.Edit2->setText(saved[kSavedInductance]);
     field->setText(saved[position]);
+    // Keys typed during the pause would land in the restored text, giving a
+    // value nobody typed. Other input (a click on Calculate, say) is handled
+    // now, after the restore, as it would be after the guard.
+    DiscardQueuedKeyInput();
 }
 
 void SetWarningPauseForTesting(std::chrono::milliseconds pause)

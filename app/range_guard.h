@@ -11,7 +11,7 @@ namespace quelmar {
 class TQuelmar;
 
 // How long the warning stands before the remembered texts come back. The
-// user-interface thread is blocked meanwhile; keys typed then wait in the queue.
+// user-interface thread is blocked meanwhile; keys typed then are dropped.
 inline constexpr std::chrono::milliseconds kWarningPause{2000};
 
 // The range guard of one input field: a text whose number is refused

@@ -13,7 +13,9 @@
 #include "widgets/application.h"
 #include "widgets/input_field.h"
 #include "widgets/label_caption.h"
+#include "widgets/number_field.h"
 #include "widgets/radio_group.h"
+#include "widgets/readable_colour.h"
 
 namespace quelmar {
 
@@ -66,13 +68,6 @@ Label* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& te
     return label;
 }
 
-QLabel* MakeResultLabel(QWidget* parent, const char* name, QPoint at, const QString& text)
-{
-    QLabel* label = MakeLabel(parent, name, at, text);
-    SetColour(label, QPalette::WindowText, kResultColour);
-    return label;
-}
-
 template <typename Field>
 Field* MakeField(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
                  const QString& accessibleName)
@@ -83,18 +78,16 @@ Field* MakeField(QWidget* parent, const char* name, const QRect& geometry, const
     return field;
 }
 
-// Read-only, borderless and in the window's colour: the number reads as text
-// on the window, yet can be selected and copied.
+// Read-only, borderless and in the window's colour (applyColours): the number
+// reads as text on the window, yet can be selected and copied.
 QLineEdit* MakeResult(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
                       const QString& accessibleName)
 {
-    auto* field = MakeField<QLineEdit>(parent, name, geometry, text, accessibleName);
+    auto* field = MakeField<NumberField>(parent, name, geometry, text, accessibleName);
     field->setReadOnly(true);
     field->setFrame(false);
     // Level with the labels beside it, which start at the top.
     field->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetColour(field, QPalette::Base, parent->palette().color(QPalette::Window));
-    SetColour(field, QPalette::Text, kResultColour);
     return field;
 }
 
@@ -123,6 +116,7 @@ TQuelmar::TQuelmar(QWidget* parent) : QWidget(parent)
     setFont(WindowFont());
     resize(kClientSize);
     createControls();
+    applyColours();
     arrangeTabOrder();
     // The description is complete before any handler is attached.
     bindEvents();
@@ -136,17 +130,16 @@ void TQuelmar::createControls()
     Label1 = MakeLabel(this, "Label1", {32, 51}, QStringLiteral("Resonanzfrequenz ..............."));
     Label2 = MakeLabel(this, "Label2", {32, 107}, QStringLiteral("Resonanzfrequenz (mit ext. C) ."));
     Label3 = MakeLabel(this, "Label3", {32, 163}, QStringLiteral("Externe Kapazität ................"));
-    Label4 = MakeResultLabel(this, "Label4", {32, 219}, QStringLiteral("Eigenkapazität ..................."));
-    Label5 = MakeResultLabel(this, "Label5", {32, 275}, QStringLiteral("Induktivität ......................."));
+    Label4 = MakeLabel(this, "Label4", {32, 219}, QStringLiteral("Eigenkapazität ..................."));
+    Label5 = MakeLabel(this, "Label5", {32, 275}, QStringLiteral("Induktivität ......................."));
     Label6 =
         MakeLabel<WarningLabel>(this, "Label6", {120, 16}, QStringLiteral("!!!  Wert muss kleiner 1000 sein  !!!"));
     Label6->setAccessibleName(QStringLiteral("Wert muss kleiner 1000 sein"));
     Label6->setFont(WarningFont());
-    SetColour(Label6, QPalette::WindowText, kWarningColour);
     SetCaption(Label6, Label6->text());
     Label6->hide();
-    CLabel = MakeResultLabel(this, "CLabel", {305, 219}, QStringLiteral("pF"));
-    LLabel = MakeResultLabel(this, "LLabel", {305, 275}, QStringLiteral("mH"));
+    CLabel = MakeLabel(this, "CLabel", {305, 219}, QStringLiteral("pF"));
+    LLabel = MakeLabel(this, "LLabel", {305, 275}, QStringLiteral("mH"));
 
     MaskEdit1 = MakeField<InputField>(this, "MaskEdit1", {186, 48, 103, 21}, initial[kSavedFreq1],
                                       QStringLiteral("Resonanzfrequenz"));
@@ -191,6 +184,33 @@ void TQuelmar::createControls()
     Button1 = Place(new QPushButton(QStringLiteral("Calculate"), this), "Button1", {186, 328, 103, 25});
     // Enter and Space on the focused button calculate; there is no default button.
     Button1->setAutoDefault(true);
+}
+
+// Navy results and the red warning are the window's colours on a light
+// desktop; on a dark one they would be all but unreadable (navy on #323232 is
+// 1.3:1), so they take a readable colour of the same hue there.
+void TQuelmar::applyColours()
+{
+    const QPalette& palette = this->palette();
+    const QColor result = ColourOn(kResultColour, palette);
+    for (QLabel* label : {Label4, Label5, CLabel, LLabel})
+        SetColour(label, QPalette::WindowText, result);
+    for (QLineEdit* field : {Edit1, Edit2}) {
+        SetColour(field, QPalette::Base, palette.color(QPalette::Window));
+        SetColour(field, QPalette::Text, result);
+    }
+    SetColour(Label6, QPalette::WindowText, ColourOn(kWarningColour, palette));
+    coloursApplied_ = true;
+}
+
+// The desktop may switch between a light and a dark theme while the program runs.
+void TQuelmar::changeEvent(QEvent* event)
+{
+    const bool paletteChanged =
+        event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+    if (paletteChanged && coloursApplied_)
+        applyColours();
+    QWidget::changeEvent(event);
 }
 
 // Unchecked radio buttons are no tab stops (RadioGroup), so Tab passes them.

@@ -68,10 +68,16 @@ public:
     void RB8Click(QObject* sender);
     void RB9Click(QObject* sender);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void createControls();
+    void applyColours();
     void arrangeTabOrder();
     void bindEvents();
+
+    bool coloursApplied_ = false;  // from then on the colours follow the palette
 };
 
 }  // namespace quelmar

@@ -1,11 +1,13 @@
 // The unit selectors, the key filter and the range guard on the real window.
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QWindow>
 
 #include <bit>
 
@@ -292,6 +294,53 @@ private slots:
         QVERIFY(f.window->Label6->isHidden());
     }
 
+    // SELECTION
+
+    // A double-click takes the whole number, inputs and results alike; a drag
+    // still takes a part, a triple-click all of it.
+    void mouseSelection_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QString>("selected");
+        const QString number = QStringLiteral("22,4626924712059");
+        for (const char* field : {"MaskEdit1", "MaskEdit3", "Edit1", "Edit2"})
+            QTest::addRow("double-click in %s", field) << field << "double" << number;
+        QTest::newRow("triple-click") << "Edit1" << "triple" << number;
+        QTest::newRow("drag") << "MaskEdit2" << "drag" << "4626924";
+    }
+
+    void mouseSelection()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, gesture);
+        QFETCH(QString, selected);
+        WindowFixture f;
+        QVERIFY(f.active);
+        auto* edit = f.window->findChild<QLineEdit*>(field);
+        edit->setText(QStringLiteral("22,4626924712059"));
+        edit->home(false);
+        // Through the window, as the window system delivers them: press,
+        // release, press and release make the double-click.
+        QWindow* window = f.window->windowHandle();
+        const auto at = [&](int character) {
+            const int x = edit->fontMetrics().horizontalAdvance(edit->text().left(character)) + 4;
+            return edit->mapTo(f.window.get(), QPoint(x, edit->height() / 2));
+        };
+        if (gesture == u"drag") {
+            QTest::mousePress(window, Qt::LeftButton, {}, at(3));
+            QTest::mouseMove(window, at(10));
+            QTest::mouseRelease(window, Qt::LeftButton, {}, at(10));
+        } else {
+            QTest::mouseDClick(window, Qt::LeftButton, {}, at(9));
+            if (gesture == u"triple")
+                QTest::mouseClick(window, Qt::LeftButton, {}, at(9));
+        }
+        QCOMPARE(edit->selectedText(), selected);
+        QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), selected);
+    }
+
     // RANGE GUARD
 
     void rangeGuard_data()
@@ -369,6 +418,51 @@ private slots:
         QTest::keyClick(w.MaskEdit1, Qt::Key_1);
         QVERIFY(TextsOf(w) == initial);
         QVERIFY(f.reports.isEmpty());
+    }
+
+    // Keys that reach the field while the warning stands are dropped; keys
+    // already queued when the warning goes up are handled before the pause,
+    // and a refusal among them waits its own pause.
+    void keysAroundThePause_data()
+    {
+        QTest::addColumn<bool>("beforeDispatch");
+        QTest::addColumn<int>("pauses");
+        QTest::newRow("typed during the pause") << false << 1;
+        QTest::newRow("queued before it") << true << 2;
+    }
+
+    void keysAroundThePause()
+    {
+        QFETCH(bool, beforeDispatch);
+        QFETCH(int, pauses);
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        InputField* field = w.MaskEdit1;
+        const auto postKey = [field] {
+            QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
+        };
+        int dispatches = 0;
+        const EventPump previous = SetEventPump([&] {
+            if (++dispatches == 1 && beforeDispatch)
+                postKey();
+            previous();
+            // Nothing is dispatched between here and the end of the pause.
+            if (dispatches == 1 && !beforeDispatch)
+                postKey();
+        });
+        field->setFocus(Qt::MouseFocusReason);
+        field->home(false);
+        QTest::keyClick(field, Qt::Key_1);
+        SetEventPump(previous);
+        // What is still queued arrives now, as in the event loop after the guard.
+        QCoreApplication::processEvents();
+
+        QCOMPARE(dispatches, pauses);
+        QCOMPARE(field->text(), QStringLiteral("984,3"));
+        QVERIFY(f.reports.isEmpty());
+        // Typing goes on as usual once the warning is gone.
+        QTest::keyClick(field, Qt::Key_7);
+        QCOMPARE(field->text(), QStringLiteral("984,37"));
     }
 
     void emptiedFieldIsReportedNotRestored()

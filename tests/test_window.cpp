@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -18,6 +21,7 @@
 #include "tests/window_fixture.h"
 #include "widgets/application.h"
 #include "widgets/input_field.h"
+#include "widgets/readable_colour.h"
 
 using namespace quelmar;
 using quelmar::testing::WindowFixture;
@@ -285,6 +289,148 @@ private slots:
         f.window->MaskEdit3->setFocus(Qt::TabFocusReason);
         QTest::keyClicks(f.window->MaskEdit3, "7");
         QCOMPARE(f.window->MaskEdit3->text(), QStringLiteral("7"));
+    }
+
+    // COLOURS
+
+    // On any dark window the fixed colours become readable and keep their hue.
+    void fixedColoursOnDarkWindows_data()
+    {
+        QTest::addColumn<QColor>("window");
+        QTest::addColumn<QColor>("colour");
+        for (const QColor window : {0x323232, 0x353535, 0x1e1e1e, 0x000000, 0x202050, 0x5a2020}) {
+            const QByteArray name = window.name().toLatin1();
+            QTest::newRow("navy on " + name) << window << kNavy;
+            QTest::newRow("red on " + name) << window << kRed;
+        }
+    }
+
+    void fixedColoursOnDarkWindows()
+    {
+        QFETCH(QColor, window);
+        QFETCH(QColor, colour);
+        const QColor shown = ColourOn(colour, QPalette(window));
+        QVERIFY2(ContrastRatio(shown, window) >= 4.5, qPrintable(shown.name()));
+        QCOMPARE(shown.hslHue(), colour.hslHue());
+        QCOMPARE(shown.hslSaturation(), colour.hslSaturation());
+    }
+
+    // What the user sees, by the rendered pixels: navy and red on a light
+    // window; readable colours of the same hue on a dark one, also when the
+    // desktop switches while the program runs.
+    void renderedColours_data()
+    {
+        QTest::addColumn<QColor>("atStart");
+        QTest::addColumn<QColor>("switchedTo");
+        const QColor light(0xef, 0xef, 0xef), dark(0x32, 0x32, 0x32);
+        QTest::newRow("light") << light << QColor();
+        QTest::newRow("dark") << dark << QColor();
+        QTest::newRow("light, then dark") << light << dark;
+        QTest::newRow("dark, then light") << dark << light;
+    }
+
+    void renderedColours()
+    {
+        QFETCH(QColor, atStart);
+        QFETCH(QColor, switchedTo);
+        const QPalette previous = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
+        QApplication::setPalette(QPalette(atStart));
+        WindowFixture f;
+        if (switchedTo.isValid())
+            QApplication::setPalette(QPalette(switchedTo));
+        // The palette reaches the window through the event loop.
+        QCoreApplication::processEvents();
+        const QColor window = switchedTo.isValid() ? switchedTo : atStart;
+        const bool dark = window.lightness() < 128;
+        f.window->Label6->show();
+        // Without antialiasing every ink pixel has the text's own colour.
+        for (QWidget* control : f.window->findChildren<QWidget*>()) {
+            QFont font = control->font();
+            font.setStyleStrategy(QFont::NoAntialias);
+            control->setFont(font);
+        }
+        const QImage image = f.window->grab().toImage();
+        QCOMPARE(image.pixelColor(2, 2), window);
+
+        const std::pair<QWidget*, QColor> controls[] = {
+            {f.window->Label4, kNavy}, {f.window->CLabel, kNavy}, {f.window->Edit1, kNavy},
+            {f.window->Edit2, kNavy},  {f.window->Label6, kRed},
+        };
+        for (const auto& [control, colour] : controls) {
+            // The ink pixel that stands out most.
+            const QRect area = control->geometry();
+            QColor ink = window;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (ContrastRatio(image.pixelColor(x, y), window) > ContrastRatio(ink, window))
+                        ink = image.pixelColor(x, y);
+            const QByteArray where = control->objectName().toLatin1() + " " + ink.name().toLatin1();
+            if (dark) {
+                QVERIFY2(ContrastRatio(ink, window) >= 4.5, where);
+                QVERIFY2(std::abs(ink.hslHue() - colour.hslHue()) <= 2, where);
+            } else {
+                QVERIFY2(ink == colour, where);
+            }
+        }
+    }
+
+    // Whatever its length, the box fits the screen with its OK button in
+    // reach and shows the whole text, selectable. Short ones stay message boxes.
+    void failureBoxFitsTheScreen_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("messageBox");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("40 characters") << QString(40, u'7') + u'x' << true;
+        QTest::newRow("300 characters") << QString(300, u'7') + u'x' << false;
+        QTest::newRow("200 000 characters") << QString(200000, u'7') + u'x' << false;
+        QTest::newRow("400 lines") << QString(QStringLiteral("7\n")).repeated(400) << false;
+    }
+
+    void failureBoxFitsTheScreen()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, messageBox);
+        WindowFixture f;
+        QVERIFY(f.active);
+        f.expectModal = true;
+        const FailureSink collecting = SetFailureSink({});
+        const QString message = ReportText(EConvertError(pasted).message());
+        bool seen = false, isMessageBox = false, selectable = false;
+        QString shown;
+        QRect frame, button;
+        QTimer::singleShot(50, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            seen = true;
+            frame = box->frameGeometry();
+            const auto buttons = box->findChildren<QPushButton*>();
+            if (buttons.size() == 1)
+                button = QRect(buttons[0]->mapToGlobal(QPoint(0, 0)), buttons[0]->size());
+            if (auto* messageBox = qobject_cast<QMessageBox*>(box)) {
+                isMessageBox = true;
+                shown = messageBox->text();
+                auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                selectable = label && (label->textInteractionFlags() & Qt::TextSelectableByMouse);
+            } else if (auto* area = box->findChild<QPlainTextEdit*>()) {
+                shown = area->toPlainText();
+                selectable = area->textInteractionFlags() & Qt::TextSelectableByMouse;
+            }
+            QTest::keyClick(box, Qt::Key_Enter);
+        });
+        ReportFailure(EConvertError(pasted));
+        SetFailureSink(collecting);
+        QVERIFY(seen);
+        const QRect screen = f.window->screen()->availableGeometry();
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("box %1 x %2").arg(frame.width()).arg(frame.height())));
+        QVERIFY(!button.isEmpty());
+        QVERIFY(screen.contains(button));
+        QCOMPARE(shown, message);
+        QVERIFY(selectable);
+        QCOMPARE(isMessageBox, messageBox);
+        QTRY_VERIFY(f.window->isActiveWindow());
     }
 
     // A failure in a handler run by a nested dispatch ends only that handler.

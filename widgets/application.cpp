@@ -1,10 +1,13 @@
 #include "widgets/application.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
-#include <QMessageBox>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
+#include <QTranslator>
 #include <QWidget>
 
 #include "platform/application_title.h"
@@ -12,6 +15,7 @@
 #include "platform/event_pump.h"
 #include "widgets/accessibility.h"
 #include "widgets/classic_metrics_style.h"
+#include "widgets/failure_box.h"
 
 namespace quelmar {
 
@@ -34,9 +38,9 @@ void ShowFailureBox(const QString& text)
     const QPointer<QWidget> activeWindow = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     {
-        QMessageBox box(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok, activeWindow);
+        const std::unique_ptr<QDialog> box = MakeFailureBox(text, activeWindow);
         QApplication::beep();  // the desktop's error sound, where it has one
-        box.exec();
+        box->exec();
     }
     // The user goes on where the failure interrupted, whatever the window system does.
     if (activeWindow) {
@@ -65,6 +69,20 @@ void ResolveWindowFonts()
     }
 }
 
+// The window's own texts are German whatever the language; Qt's texts (the
+// fields' context menu, the failure box's button) follow the user's UI
+// language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), as in other programs.
+// Debian's qt6-translations-l10n holds the catalogues.
+std::unique_ptr<QTranslator> LoadQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    QCoreApplication::installTranslator(translator.get());
+    return translator;
+}
+
 }  // namespace
 
 FailureSink SetFailureSink(FailureSink sink)
@@ -88,6 +106,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     StoredTitle() = TitleFromFileName(applicationFilePath());
     ResolveWindowFonts();
+    qtTexts_ = LoadQtTranslations();
     setStyle(new ClassicMetricsStyle);
     SetEventPump([] { QCoreApplication::processEvents(); });
     InstallAccessibleInterfaces();

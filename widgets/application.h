@@ -1,12 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include <QApplication>
 #include <QString>
 
 #include "platform/failures.h"
+
+class QTranslator;
 
 namespace quelmar {
 
@@ -31,8 +34,8 @@ void Guarded(Handler&& handler)
 }
 
 // The application object: derives the title, installs the event pump for the
-// calculation, makes the window's font faces resolve and reports any failure that
-// reaches the event loop.
+// calculation, makes the window's font faces resolve, loads Qt's translations
+// and reports any failure that reaches the event loop.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
@@ -45,6 +48,10 @@ public:
 protected:
     // A change of the user's regional settings brings a new decimal mark.
     bool event(QEvent* event) override;
+
+private:
+    // Qt's own texts (context menus, the box's button) in the user's language.
+    std::unique_ptr<QTranslator> qtTexts_;
 };
 
 }  // namespace quelmar

@@ -48,7 +48,7 @@ Qt::Key KeyOf(QChar character)
 
 }  // namespace
 
-InputField::InputField(QWidget* parent) : QLineEdit(parent)
+InputField::InputField(QWidget* parent) : NumberField(parent)
 {
     // No length limit of our own: Qt's default would cut a long paste at 32767.
     setMaxLength(std::numeric_limits<int>::max());

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include <QLineEdit>
+#include "widgets/number_field.h"
 
 namespace quelmar {
 
@@ -12,7 +12,7 @@ namespace quelmar {
 // Editing commands (Backspace, Delete, arrows, select-all, copy, cut, paste,
 // undo, redo) and every key with Ctrl, Alt or Meta held are no characters and
 // keep working; paste inserts the clipboard text unfiltered.
-class InputField : public QLineEdit {
+class InputField : public NumberField {
 public:
     using KeyPressHook = std::function<void(QChar& key)>;
 

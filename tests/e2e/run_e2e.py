@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from x11_session import Failure, Session, missing_tools, poll, wait_for
+from x11_session import SCREEN, Failure, Session, missing_tools, poll, wait_for
 
 SKIPPED = 77
 
@@ -155,6 +155,10 @@ def calculate(s):
     expect_results(s, DEFAULT_C0, DEFAULT_L)
     expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
 
+    # A double-click takes the whole number, not the part behind the comma.
+    copied = s.copy_text((EDIT1[0] + 20, EDIT1[1]), double_click=True)
+    check(copied == DEFAULT_C0, f"a double-click in Edit1 copied {copied!r}")
+
 
 def _refuse_in_mask_edit1(s, during_wait=None):
     """Types "1" in front of MaskEdit1; returns the screenshot with the warning."""
@@ -185,20 +189,38 @@ def refused_input(s):
     expect_text(s, MASK_EDIT3, "MaskEdit3", "330")
     s.screenshot("after-warning")
 
-    # A key pressed while the warning stands waits, then lands in the restored
-    # text, whose caret is at its end.
+    # A key pressed while the warning stands is dropped: the field gets back
+    # exactly the remembered text. (Typed after the pause, it would land.)
     _refuse_in_mask_edit1(s, during_wait=lambda: s.type("5"))
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,35")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
     expect_results(s, "2,24626924712059", "11,6392094021808")
+    # Keys typed afterwards land as usual, at the end of the restored text.
+    s.click(MASK_EDIT1)
+    s.key("End")
+    s.type("5")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,35")
+
+    # Typed quickly, "1234" is refused and the "5" behind it comes too late.
+    started = time.monotonic()
+    replace_text(s, MASK_EDIT1, "12345")
+    shot_when(s, "the red warning", warning_shown)
+    wait_for("the red warning to go", lambda: not warning_shown(s.shot()), timeout=15)
+    print(f"warning gone {time.monotonic() - started:.1f} s after typing began")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
 
 
 def _empty_mask_edit2_expect_box(s, caption):
     s.click(MASK_EDIT2)
     s.key("ctrl+a", "Delete")
+    return _expect_box(s, caption)
+
+
+def _expect_box(s, caption, timeout=10.0):
+    """Waits for a box to take the focus from the main window; returns it."""
     def other_active():
         window = s.active_window()
         return window if window not in (None, s.main) else None
-    box = wait_for(f"a message box captioned {caption!r}", other_active)
+    box = wait_for(f"a message box captioned {caption!r}", other_active, timeout)
     name = s.window_name(box)
     check(name == caption, f"the message box is captioned {name!r}, expected {caption!r}")
     return box
@@ -222,6 +244,27 @@ def failure_box(s):
     expect_results(s, "2,24626924712059", "11,6392094021808")
     expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
     s.screenshot("after-failure-box")
+
+
+def long_failure_text(s):
+    """A long pasted text: the box fits the screen, shows the whole text and
+    closes with a click on its button."""
+    pasted = "7" * 200000 + "x"
+    s.set_clipboard(pasted)
+    s.click(MASK_EDIT1)
+    s.key("ctrl+a", "ctrl+v")
+    box = _expect_box(s, "quelmar", timeout=30)
+    s.screenshot("long-box")
+    x, y, width, height = s.window_geometry(box)
+    check(x >= 0 and y >= 0 and x + width <= SCREEN[0] and y + height <= SCREEN[1],
+          f"the box ({width} x {height} at {x}, {y}) does not fit the {SCREEN[0]} x {SCREEN[1]} screen")
+    text = s.copy_text((width // 2, height // 3), window=box)
+    check(text == f"'{pasted}' ist kein gültiger Gleitkommawert.",
+          f"the box shows {len(text)} characters: {text[:40]!r}…")
+    # The OK button sits in the box's bottom right corner.
+    s.click((width - 40, height - 20), window=box)
+    s.wait_active(s.main, "the main window to be active again after a click on OK")
+    check(s.find_window("quelmar") is None, "the box is still shown after a click on OK")
 
 
 def title_from_file_name(s):
@@ -261,8 +304,8 @@ def installed_command(s):
     s.wait_active(s.main, "the main window to be active again after Enter")
 
 
-SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, title_from_file_name,
-                                     installed_command)}
+SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, long_failure_text,
+                                     title_from_file_name, installed_command)}
 # Started with a program, or an environment, of its own.
 OWN_PROGRAM = {"title_from_file_name", "installed_command"}
 

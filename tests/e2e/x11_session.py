@@ -264,6 +264,12 @@ class Session:
     def window_width(self, window):
         return int(re.search(r"Width:\s+(\d+)", self.x("xwininfo", "-id", str(window))).group(1))
 
+    def window_geometry(self, window):
+        """(x, y, width, height) of the window's client area on the screen."""
+        info = self.x("xwininfo", "-id", str(window))
+        return tuple(int(re.search(rf"{field}:\s+(-?\d+)", info).group(1))
+                     for field in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
     # INPUT
 
     def click(self, at, window=None):
@@ -295,18 +301,32 @@ class Session:
             return None
         return done.stdout.decode() if done.returncode == 0 else None
 
-    def copy_text(self, at, window=None):
-        """Clicks at, selects all, copies; returns what reached the clipboard."""
+    def double_click(self, at):
+        self.x("xdotool", "mousemove", "--window", str(self.main), str(at[0]), str(at[1]),
+               "click", "--repeat", "2", "--delay", "80", "1")
+
+    def set_clipboard(self, text):
+        owner = self._spawn(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        owner.stdin.write(text.encode())
+        owner.stdin.close()
+        wait_for("the clipboard to hold the text", lambda: self.clipboard() == text)
+
+    def copy_text(self, at, window=None, double_click=False):
+        """Clicks at, selects all, copies; returns what reached the clipboard.
+
+        With double_click, the double-click alone selects.
+        """
         # A fresh text in the clipboard first, so that a copy that did not happen shows.
         self.sentinels += 1
         sentinel = f"quelmar-e2e-sentinel-{self.sentinels}"
-        owner = self._spawn(["xclip", "-quiet", "-selection", "clipboard", "-i"],
-                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        owner.stdin.write(sentinel.encode())
-        owner.stdin.close()
-        wait_for("the clipboard to hold the sentinel", lambda: self.clipboard() == sentinel)
-        self.click(at, window)
-        self.key("ctrl+a", "ctrl+c")
+        self.set_clipboard(sentinel)
+        if double_click:
+            self.double_click(at)
+            self.key("ctrl+c")
+        else:
+            self.click(at, window)
+            self.key("ctrl+a", "ctrl+c")
         ok, text = poll(self.clipboard, lambda t: t is not None and t != sentinel, timeout=5)
         if not ok:
             raise Failure(f"nothing was copied from {at}")
