@@ -15,10 +15,10 @@ root=$(realpath -m "${QUELMAR_ROOT_DIR:-build-$suite-root}")
 checkout=$PWD
 
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (debootstrap, mount, chroot)" >&2; exit 1; }
-if ! command -v debootstrap >/dev/null; then
+if ! command -v debootstrap >/dev/null || ! command -v git >/dev/null; then
     apt-get update
     # Another apt run on the machine holds the lock for a while: wait for it.
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=600 debootstrap
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=600 debootstrap git
 fi
 
 # Everything mounted below the root, deepest first.
@@ -37,6 +37,12 @@ unmount_all() {
 unmount_all
 if [ -n "$(mounts_below)" ]; then
     echo "$0: cannot unmount below $root" >&2
+    exit 1
+fi
+# Only ever remove what an earlier run made: an empty folder or a (partial) debootstrap root.
+if [ -e "$root" ] && [ -n "$(ls -A "$root")" ] &&
+   [ ! -e "$root/debootstrap" ] && [ ! -e "$root/etc/debian_version" ]; then
+    echo "$0: $root holds something else than a Debian root; not removing it" >&2
     exit 1
 fi
 rm -rf --one-file-system "$root"
