@@ -44,7 +44,11 @@ QString Describe(Pattern p)
     return QStringLiteral("%1 %2").arg(p.signExponent, 4, 16, QLatin1Char('0')).arg(p.significand, 16, 16, QLatin1Char('0'));
 }
 
-QString Describe(Failure f) { return QString::number(int(f)); }
+QString Describe(Failure f)
+{
+    static const char* const kNames[] = {"none", "EInvalidOp", "EZeroDivide", "EOverflow", "EConvertError", "other"};
+    return QString::fromLatin1(kNames[int(f)]);
+}
 
 QString Describe(const Checked& c) { return Describe(c.value) + u'/' + Describe(c.failure); }
 
