@@ -7,6 +7,7 @@
 #   ./quelmar.sh test-arm64      cross-build for aarch64, run the unit and widget tests under qemu
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
+#   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -93,8 +94,12 @@ fuzz)
 test-debian13)
     exec .ci/test-debian13.sh
     ;;
+check-format)
+    install_missing clang-format-14
+    git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
+    ;;
 *)
-    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|fuzz [SECONDS]|test-debian13" >&2
+    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|fuzz [SECONDS]|test-debian13|check-format" >&2
     exit 2
     ;;
 esac

@@ -38,9 +38,6 @@ void GuardRange(TQuelmar& window, QLineEdit* field, SavedTextPosition position)
     DiscardQueuedKeyInput();
 }
 
-void SetWarningPauseForTesting(std::chrono::milliseconds pause)
-{
-    warningPause = pause;
-}
+void SetWarningPauseForTesting(std::chrono::milliseconds pause) { warningPause = pause; }
 
 }  // namespace quelmar

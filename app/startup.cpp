@@ -3,8 +3,8 @@
 #include <QIcon>
 
 #include "app/tquelmar.h"
-#include "widgets/application.h"
 #include "platform/extended.h"
+#include "widgets/application.h"
 
 namespace quelmar {
 

@@ -147,10 +147,8 @@ void TQuelmar::createControls()
                                       QStringLiteral("Resonanzfrequenz mit externer Kapazität"));
     MaskEdit3 = MakeField<InputField>(this, "MaskEdit3", {186, 160, 103, 21}, initial[kSavedCapacitance],
                                       QStringLiteral("Externe Kapazität"));
-    Edit1 = MakeResult(this, "Edit1", {187, 221, 102, 21}, initial[kSavedSelfCap],
-                       QStringLiteral("Eigenkapazität"));
-    Edit2 = MakeResult(this, "Edit2", {188, 275, 103, 21}, initial[kSavedInductance],
-                       QStringLiteral("Induktivität"));
+    Edit1 = MakeResult(this, "Edit1", {187, 221, 102, 21}, initial[kSavedSelfCap], QStringLiteral("Eigenkapazität"));
+    Edit2 = MakeResult(this, "Edit2", {188, 275, 103, 21}, initial[kSavedInductance], QStringLiteral("Induktivität"));
     // A screen reader speaks a field's label for the field: the label's
     // leader dots are for the eye, so it is spoken with the field's name.
     for (auto [label, field] : {std::pair<QLabel*, QLineEdit*>{Label1, MaskEdit1},

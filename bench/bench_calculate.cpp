@@ -67,9 +67,9 @@ BENCHMARK(BM_CalculateDefaults);
 // (6 steps, no unit text), and a fractional input with more digits is read.
 void BM_CalculateTinyCx(benchmark::State& state)
 {
-    RunCalculate(state, {QStringLiteral("984,3"), QStringLiteral("919,1"), QStringLiteral("0,0001")},
-                 {QStringLiteral("680,687650642602"), QString(), QStringLiteral("38,4093910271965"),
-                  QStringLiteral("H")});
+    RunCalculate(
+        state, {QStringLiteral("984,3"), QStringLiteral("919,1"), QStringLiteral("0,0001")},
+        {QStringLiteral("680,687650642602"), QString(), QStringLiteral("38,4093910271965"), QStringLiteral("H")});
 }
 BENCHMARK(BM_CalculateTinyCx);
 

@@ -50,8 +50,8 @@ constexpr std::array<Extended, 10> kPowersOf1e512 = {
     Extended::fromBits(0x67DB, 0xF9895D25D88B5A8B), Extended::fromBits(0x6E80, 0xDD5DC8A2BF27F3F8),
     Extended::fromBits(0x7525, 0xC46052028A20979B), Extended::fromBits(0x7BCA, 0xAE3511626ED559F0),
 };
-constexpr int kUnitSpan = 32;    // exponents covered by kUnitPowers
-constexpr int kCoarseSpan = 512; // exponents covered by kUnitPowers and kPowersOf1e32
+constexpr int kUnitSpan = 32;     // exponents covered by kUnitPowers
+constexpr int kCoarseSpan = 512;  // exponents covered by kUnitPowers and kPowersOf1e32
 
 constexpr Extended kTen = Extended(10);
 constexpr Extended kInfinity = Extended::fromBits(0x7FFF, 0x8000000000000000);

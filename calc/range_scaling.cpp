@@ -32,10 +32,7 @@ void AssignLadder(std::array<QString, kLadderSlots>& ladder, int firstSlot, cons
 
 // One ×1000 step: the product is formed in extended and rounded to binary64
 // when stored, which is where a growing negative value overflows.
-void TakeStep(double& scaled)
-{
-    scaled = StoreToDouble(Mul(scaled, kStepFactor));
-}
+void TakeStep(double& scaled) { scaled = StoreToDouble(Mul(scaled, kStepFactor)); }
 
 }  // namespace
 

@@ -130,10 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Run first = RunCalculate(units, texts);
     if (first.completed) {
-        CheckScaled(first.capScaled, first.capSteps, first.capUnit, kFirstCapUnit, kLastCapUnit, first.capText,
-                    first);
-        CheckScaled(first.indScaled, first.indSteps, first.indUnit, kFirstIndUnit, kLastIndUnit, first.indText,
-                    first);
+        CheckScaled(first.capScaled, first.capSteps, first.capUnit, kFirstCapUnit, kLastCapUnit, first.capText, first);
+        CheckScaled(first.indScaled, first.indSteps, first.indUnit, kFirstIndUnit, kLastIndUnit, first.indText, first);
     }
     const Run second = RunCalculate(units, texts);
     Require(first == second, "the same input gave another outcome",

@@ -41,7 +41,9 @@ namespace {
 
 QString Describe(Pattern p)
 {
-    return QStringLiteral("%1 %2").arg(p.signExponent, 4, 16, QLatin1Char('0')).arg(p.significand, 16, 16, QLatin1Char('0'));
+    return QStringLiteral("%1 %2")
+        .arg(p.signExponent, 4, 16, QLatin1Char('0'))
+        .arg(p.significand, 16, 16, QLatin1Char('0'));
 }
 
 QString Describe(Failure f)
@@ -54,8 +56,9 @@ QString Describe(const Checked& c) { return Describe(c.value) + u'/' + Describe(
 
 QString Describe(const Arithmetic& r)
 {
-    return QStringLiteral("+ %1 - %2 * %3 / %4 neg %5 abs %6 | checked %7 %8 %9 %10 | predicates %11 | "
-                          "stored %12/%13 unchecked %14 | exponent %15 rounded %16 | from double %17 integer %18")
+    return QStringLiteral(
+               "+ %1 - %2 * %3 / %4 neg %5 abs %6 | checked %7 %8 %9 %10 | predicates %11 | "
+               "stored %12/%13 unchecked %14 | exponent %15 rounded %16 | from double %17 integer %18")
         .arg(Describe(r.sum), Describe(r.difference), Describe(r.product), Describe(r.quotient), Describe(r.negated),
              Describe(r.magnitude), Describe(r.checkedSum), Describe(r.checkedDifference), Describe(r.checkedProduct))
         .arg(Describe(r.checkedQuotient), QString::number(r.predicates, 2), QString::number(r.stored, 16),
@@ -70,8 +73,8 @@ QString Describe(const Reading& r)
 
 QString Describe(const Calculation& c)
 {
-    QStringList parts{Describe(c.failure), c.message.left(100), c.capUnit, c.indUnit,
-                      QString::number(c.capSteps), QString::number(c.indSteps)};
+    QStringList parts{Describe(c.failure), c.message.left(100),         c.capUnit,
+                      c.indUnit,           QString::number(c.capSteps), QString::number(c.indSteps)};
     for (const QString& text : c.texts)
         parts << text.left(40);
     for (std::uint64_t number : c.numbers)
@@ -117,26 +120,26 @@ constexpr int kWindow = 0x80;  // exponents within this distance of an edge
 
 // The unit's special cases and the edges of both formats.
 constexpr std::array<Pattern, 20> kSpecial = {{
-    {0, 0},                                     // +0
-    {kIntegerBit, 0x7FFF},                      // +infinity
-    {0xC000000000000000, 0xFFFF},               // the real indefinite
-    {0xC000000000000001, 0x7FFF},               // quiet NaN
-    {0x8000000000000001, 0x7FFF},               // signalling NaN
-    {0x4000000000000000, 0x7FFF},               // pseudo-NaN
-    {0, 0x7FFF},                                // pseudo-infinity
-    {0x4000000000000000, 0x3FFF},               // unnormal
-    {0x8000000000000001, 0x0000},               // pseudo-denormal
-    {1, 0x0000},                                // smallest denormal
-    {0x7FFFFFFFFFFFFFFF, 0x0000},               // largest denormal
-    {kIntegerBit, 0x0001},                      // smallest normal
-    {0xFFFFFFFFFFFFFFFF, kLargestExponent},     // largest
-    {kIntegerBit, kExponentOfOne},              // 1
-    {0xFFFFFFFFFFFFF800, 0x43FE},               // largest binary64
-    {0xFFFFFFFFFFFFFC00, 0x43FE},               // halfway above it
-    {kIntegerBit, 0x3FFF - 1074},               // smallest binary64 denormal
-    {kIntegerBit, 0x3FFF - 1075},               // half of it
-    {kIntegerBit, 0x3FFF - 1022},               // smallest binary64 normal
-    {0xC90FDAA22168C235, 0x4001},               // 2 pi
+    {0, 0},                                  // +0
+    {kIntegerBit, 0x7FFF},                   // +infinity
+    {0xC000000000000000, 0xFFFF},            // the real indefinite
+    {0xC000000000000001, 0x7FFF},            // quiet NaN
+    {0x8000000000000001, 0x7FFF},            // signalling NaN
+    {0x4000000000000000, 0x7FFF},            // pseudo-NaN
+    {0, 0x7FFF},                             // pseudo-infinity
+    {0x4000000000000000, 0x3FFF},            // unnormal
+    {0x8000000000000001, 0x0000},            // pseudo-denormal
+    {1, 0x0000},                             // smallest denormal
+    {0x7FFFFFFFFFFFFFFF, 0x0000},            // largest denormal
+    {kIntegerBit, 0x0001},                   // smallest normal
+    {0xFFFFFFFFFFFFFFFF, kLargestExponent},  // largest
+    {kIntegerBit, kExponentOfOne},           // 1
+    {0xFFFFFFFFFFFFF800, 0x43FE},            // largest binary64
+    {0xFFFFFFFFFFFFFC00, 0x43FE},            // halfway above it
+    {kIntegerBit, 0x3FFF - 1074},            // smallest binary64 denormal
+    {kIntegerBit, 0x3FFF - 1075},            // half of it
+    {kIntegerBit, 0x3FFF - 1022},            // smallest binary64 normal
+    {0xC90FDAA22168C235, 0x4001},            // 2 pi
 }};
 
 Pattern TakeOperand(Input& in, const Pattern* other)
@@ -155,8 +158,8 @@ Pattern TakeOperand(Input& in, const Pattern* other)
         return {significand | kIntegerBit, std::uint16_t(sign | (kExponentOfOne + offset - kWindow / 2))};
     case 5:  // next to the other operand, where sums cancel and ties arise
         if (other != nullptr) {
-            const int exponent = std::clamp((other->signExponent & kExponentMask) + offset - kWindow / 2, 1,
-                                            int(kLargestExponent));
+            const int exponent =
+                std::clamp((other->signExponent & kExponentMask) + offset - kWindow / 2, 1, int(kLargestExponent));
             return {significand | kIntegerBit, std::uint16_t(sign | exponent)};
         }
         break;
@@ -216,8 +219,8 @@ void CompareCalculation(const Input& in)
     const Calculation x87 = kX87Side.calculate(units, texts);
     const Calculation portable = kPortableSide.calculate(units, texts);
     if (!(x87 == portable))
-        Fail(qPrintable(QStringLiteral("Calculate on %1 / %2 / %3").arg(texts[0].left(60), texts[1].left(60),
-                                                                        texts[2].left(60))),
+        Fail(qPrintable(QStringLiteral("Calculate on %1 / %2 / %3")
+                            .arg(texts[0].left(60), texts[1].left(60), texts[2].left(60))),
              Describe(x87), Describe(portable));
 }
 

@@ -75,8 +75,7 @@ Arithmetic RunArithmetic(Pattern pa, Pattern pb)
     r.checkedDifference = RunChecked(quelmar::Sub, a, b);
     r.checkedProduct = RunChecked(quelmar::Mul, a, b);
     r.checkedQuotient = RunChecked(quelmar::Div, a, b);
-    const bool predicates[] = {a == b, a < b, a <= b, a > b, a >= b,
-                               a.isNaN(), a.isInf(), a.isFinite(), a.isNegative()};
+    const bool predicates[] = {a == b, a<b, a <= b, a> b, a >= b, a.isNaN(), a.isInf(), a.isFinite(), a.isNegative()};
     for (bool p : predicates)
         r.predicates = r.predicates << 1 | unsigned(p);
     r.storeFailure = FailureOf([&] { r.stored = std::bit_cast<std::uint64_t>(quelmar::StoreToDouble(a)); });
@@ -124,7 +123,7 @@ Calculation Calculate(const std::array<int, 3>& units, const std::array<QString,
         c.texts[i] = form.texts[i];
     c.capUnit = form.capUnit;
     c.indUnit = form.indUnit;
-    const double numbers[] = {CalcState.SelfCap,    CalcState.CapScaled,   CalcState.IndQuantity, CalcState.IndScaled,
+    const double numbers[] = {CalcState.SelfCap,     CalcState.CapScaled,   CalcState.IndQuantity, CalcState.IndScaled,
                               CalcState.Freq1Factor, CalcState.Freq2Factor, CalcState.CapFactor,   CalcState.Omega1Sq,
                               CalcState.Omega2Sq,    CalcState.CapRatio,    CalcState.OmegaSqDiff};
     static_assert(std::size(numbers) == std::tuple_size_v<decltype(c.numbers)>);

@@ -235,20 +235,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool negative = (v.signExponent() & kSignBit) != 0;
     switch (Classify(v)) {
     case Encoding::Zero:
-    case Encoding::Denormal:
-        Require(text == QStringLiteral("0"), "zero or denormal not written \"0\"", text);
-        break;
+    case Encoding::Denormal: Require(text == QStringLiteral("0"), "zero or denormal not written \"0\"", text); break;
     case Encoding::Infinity:
         Require(text == (negative ? QStringLiteral("-INF") : QStringLiteral("INF")), "infinity", text);
         break;
-    case Encoding::NaN:
-        Require(text == QStringLiteral("NAN"), "NaN", text);
-        break;
-    case Encoding::Normal:
-        CheckNormal(v, text);
-        break;
-    case Encoding::Unsupported:
-        break;
+    case Encoding::NaN: Require(text == QStringLiteral("NAN"), "NaN", text); break;
+    case Encoding::Normal: CheckNormal(v, text); break;
+    case Encoding::Unsupported: break;
     }
     return 0;
 }

@@ -5,9 +5,6 @@
 
 namespace quelmar {
 
-bool IsRefusedInput(const QString& text)
-{
-    return StoreToDouble(ReadNumberText(text)) >= kInputLimit;
-}
+bool IsRefusedInput(const QString& text) { return StoreToDouble(ReadNumberText(text)) >= kInputLimit; }
 
 }  // namespace quelmar

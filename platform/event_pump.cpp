@@ -12,10 +12,7 @@ EventPump& InstalledPump()
 }
 }  // namespace
 
-EventPump SetEventPump(EventPump pump)
-{
-    return std::exchange(InstalledPump(), std::move(pump));
-}
+EventPump SetEventPump(EventPump pump) { return std::exchange(InstalledPump(), std::move(pump)); }
 
 void DispatchPendingEvents()
 {

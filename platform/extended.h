@@ -138,7 +138,10 @@ public:
 
     // The value, its computation complete: the compiler may otherwise move it
     // past the end of the scope, into the caller's mode.
-    Extended settled(Extended value) const { return {backend::QuietScope::Settled(value.value_), Extended::kFromValue}; }
+    Extended settled(Extended value) const
+    {
+        return {backend::QuietScope::Settled(value.value_), Extended::kFromValue};
+    }
 
 private:
     backend::QuietScope scope_;

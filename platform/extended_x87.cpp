@@ -21,10 +21,7 @@ void ClearSseExceptionFlags()
 
 }  // namespace
 
-void LoadControlWord(std::uint16_t word)
-{
-    asm volatile("fldcw %0" : : "m"(word));
-}
+void LoadControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
 
 std::uint16_t CurrentControlWord()
 {

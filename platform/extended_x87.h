@@ -59,7 +59,8 @@ constexpr Value ConstantFromBits(std::uint16_t signExponent, std::uint64_t signi
     } else {
         if (integerBit != (exponent != 0))
             throw "no constants in the encodings the unit does not support";
-        magnitude = static_cast<Value>(significand) * PowerOfTwo((exponent == 0 ? 1 : exponent) - kBias - kFractionBits);
+        magnitude =
+            static_cast<Value>(significand) * PowerOfTwo((exponent == 0 ? 1 : exponent) - kBias - kFractionBits);
     }
     return negative ? -magnitude : magnitude;
 }

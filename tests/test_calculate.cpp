@@ -7,12 +7,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/range_guard.h"
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
-#include "app/range_guard.h"
 #include "platform/event_pump.h"
-#include "widgets/input_field.h"
 #include "tests/window_fixture.h"
+#include "widgets/input_field.h"
 
 using namespace quelmar;
 using quelmar::testing::WindowFixture;
@@ -30,10 +30,7 @@ Shown WhatIsShown(const TQuelmar& w)
     return {w.Edit1->text(), w.CLabel->text(), w.Edit2->text(), w.LLabel->text(), CalcState.SavedTexts};
 }
 
-void Check(TQuelmar& w, const QString& buttonName)
-{
-    w.findChild<QRadioButton*>(buttonName)->setChecked(true);
-}
+void Check(TQuelmar& w, const QString& buttonName) { w.findChild<QRadioButton*>(buttonName)->setChecked(true); }
 
 // Counts the dispatches while still dispatching for real.
 class CountingPump {
@@ -58,8 +55,8 @@ void PostClick(QWidget* target, QPoint at)
     const QPointF local(at), global(target->mapToGlobal(at));
     QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
                                                         Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
-                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                        Qt::NoButton, Qt::NoModifier));
 }
 
 }  // namespace
@@ -83,12 +80,13 @@ private slots:
         QTest::addColumn<QString>("edit2");
         QTest::addColumn<QString>("lLabel");
         QTest::addColumn<QString>("failure");
-        auto row = [](const char* name, const char* f1, const char* u1, const char* f2, const char* u2,
-                      const char* cx, const char* cu, const char* e1, const char* cl, const char* e2,
-                      const char* ll, const char* failure = "") {
+        auto row = [](const char* name, const char* f1, const char* u1, const char* f2, const char* u2, const char* cx,
+                      const char* cu, const char* e1, const char* cl, const char* e2, const char* ll,
+                      const char* failure = "") {
             QTest::newRow(name) << f1 << u1 << f2 << u2 << cx << cu << e1 << cl << e2 << ll
                                 << QString::fromUtf8(failure);
         };
+        // clang-format off
         row("defaults", "984,3", "RB2", "919,1", "RB5", "3,3", "RB7",
             "22,4626924712059", "pF", "1,16392094021808", "mH");
         row("Cx 330 pF", "984,3", "RB2", "919,1", "RB5", "330", "RB7",
@@ -107,6 +105,7 @@ private slots:
             "680,687650642602", "", "38,4093910271965", "H");
         row("0,001 0,0005 Hz", "0,001", "RB1", "0,0005", "RB4", "1", "RB7",
             "333,333333333333", "fF", "75990887,7317533", "");
+        // clang-format on
         // Failures change nothing on the screen.
         const char* const e1 = "22,4626924712059";
         const char* const e2 = "1,16392094021808";
@@ -114,12 +113,9 @@ private slots:
             "Gleitkommadivision durch Null.");
         row("500 Hz = 0,5 kHz", "0,5", "RB2", "500", "RB4", "3,3", "RB7", e1, "pF", e2, "mH",
             "Gleitkommadivision durch Null.");
-        row("both zero", "0", "RB2", "0", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
-            "Ungültige Gleitkommaoperation.");
-        row("swapped", "919,1", "RB2", "984,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
-            "Gleitkommaüberlauf.");
-        row("f1 zero", "0", "RB2", "919,1", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
-            "Gleitkommaüberlauf.");
+        row("both zero", "0", "RB2", "0", "RB5", "3,3", "RB7", e1, "pF", e2, "mH", "Ungültige Gleitkommaoperation.");
+        row("swapped", "919,1", "RB2", "984,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH", "Gleitkommaüberlauf.");
+        row("f1 zero", "0", "RB2", "919,1", "RB5", "3,3", "RB7", e1, "pF", e2, "mH", "Gleitkommaüberlauf.");
         row("f1 empty", "", "RB2", "919,1", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
             "'' ist kein gültiger Gleitkommawert.");
         row("f2 two commas", "984,3", "RB2", "1,2,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
@@ -159,9 +155,7 @@ private slots:
         QTest::mouseClick(w.Button1, Qt::LeftButton);
 
         QCOMPARE(f.reports, failure.isEmpty() ? QStringList() : QStringList{failure});
-        const auto expectedSaved = failure.isEmpty()
-                                       ? std::array<QString, 5>{f1, f2, cx, edit1, edit2}
-                                       : savedBefore;
+        const auto expectedSaved = failure.isEmpty() ? std::array<QString, 5>{f1, f2, cx, edit1, edit2} : savedBefore;
         QCOMPARE(WhatIsShown(w), (Shown{edit1, cLabel, edit2, lLabel, expectedSaved}));
         QCOMPARE(w.MaskEdit1->text(), f1);
         // The unit label keeps its left edge and fits its new text.
@@ -214,8 +208,8 @@ private slots:
         w.MaskEdit3->end(false);
         CountingPump pump;
         PostClick(w.RB3, {6, w.RB3->height() / 2});
-        QCoreApplication::postEvent(w.MaskEdit3, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier,
-                                                               QStringLiteral("5")));
+        QCoreApplication::postEvent(w.MaskEdit3,
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5")));
         PostClick(w.Button1, w.Button1->rect().center());
 
         w.Button1->click();

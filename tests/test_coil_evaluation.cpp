@@ -25,14 +25,17 @@ constexpr double kUntouched = -12345.5;  // a value no step writes
 constexpr Extended k1E4000 = Extended::fromBits(0x73E6, 0xD1BA8323FE558C61);
 
 // Compares binary64 bit patterns, so that a last-bit difference shows.
-#define COMPARE_BITS(actual, expected)                                                             \
-    QCOMPARE(QString::number(std::bit_cast<quint64>(double(actual)), 16),                        \
+#define COMPARE_BITS(actual, expected)                                                                                 \
+    QCOMPARE(QString::number(std::bit_cast<quint64>(double(actual)), 16),                                              \
              QString::number(std::bit_cast<quint64>(double(expected)), 16))
 
 // Counts the dispatches of the capacitance scaling.
 struct PumpCounter {
     int count = 0;
-    PumpCounter() { SetEventPump([this] { ++count; }); }
+    PumpCounter()
+    {
+        SetEventPump([this] { ++count; });
+    }
     ~PumpCounter() { SetEventPump({}); }
 };
 
@@ -126,6 +129,7 @@ private slots:
 
     void evaluation_data()
     {
+        // clang-format off
         AddInputColumns();
         QTest::addColumn<double>("capRatio");
         QTest::addColumn<double>("selfCap");
@@ -150,6 +154,7 @@ private slots:
                                  << -7.806876506426022 << -2.5762692471205872e-11 << kNotStated;
         QTest::newRow("f2 zero") << "984,3" << kkHz << "0" << kkHz << "3,3" << kpF
                                  << 0.0 << 0.0 << kNotStated;
+        // clang-format on
     }
 
     void evaluation()
@@ -168,6 +173,7 @@ private slots:
 
     void scaling_data()
     {
+        // clang-format off
         AddInputColumns();
         QTest::addColumn<double>("capScaled");
         QTest::addColumn<int>("capSteps");
@@ -185,6 +191,7 @@ private slots:
                                          << 2497.2502749730434 << 1 << "mF" << 10.139218757847035 << 7 << "nH";
         QTest::newRow("0,001 0,0005 Hz") << "0,001" << kHz << "0,0005" << kHz << "1" << kpF
                                          << 333.3333333333333 << 5 << "fF" << 75990887.73175332 << 1 << "";
+        // clang-format on
     }
 
     void scaling()
@@ -273,10 +280,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EZeroDivide, RunCalculate({"0,5", kkHz, "500", kHz, "3,3", kpF}));
     }
 
-    void zeroFrequenciesAreInvalid()
-    {
-        QVERIFY_THROWS_EXCEPTION(EInvalidOp, RunCalculate(kZeroFrequencies));
-    }
+    void zeroFrequenciesAreInvalid() { QVERIFY_THROWS_EXCEPTION(EInvalidOp, RunCalculate(kZeroFrequencies)); }
 
     void negativeSelfCapOverflowsAfter106Steps()
     {

@@ -65,7 +65,8 @@ enum class Rule { Add, Sub, Mul, Div, ToDouble, RoundToInteger, BinaryExponent, 
 
 QString DoubleBits(double d)
 {
-    return QStringLiteral("double ") + QString::number(std::bit_cast<quint64>(d), 16).rightJustified(16, u'0').toUpper();
+    return QStringLiteral("double ") +
+           QString::number(std::bit_cast<quint64>(d), 16).rightJustified(16, u'0').toUpper();
 }
 
 QString YesNo(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
@@ -124,16 +125,18 @@ private slots:
         QTest::newRow("extended overflow") << Op::Mul << kMax << Extended(2) << Outcome::Overflow;
         QTest::newRow("extended sum overflow") << Op::Add << kMax << kMax << Outcome::Overflow;
         QTest::newRow("quotient overflow") << Op::Div << kMax << Extended(0.5) << Outcome::Overflow;
-        QTest::newRow("1e300*1e300 stored") << Op::MulThenStore << Extended(1e300) << Extended(1e300) << Outcome::Overflow;
+        QTest::newRow("1e300*1e300 stored")
+            << Op::MulThenStore << Extended(1e300) << Extended(1e300) << Outcome::Overflow;
         QTest::newRow("1e300*1e300 in extended") << Op::Mul << Extended(1e300) << Extended(1e300) << Outcome::None;
-        QTest::newRow("1e-300*1e-300 stored") << Op::MulThenStore << Extended(1e-300) << Extended(1e-300) << Outcome::None;
+        QTest::newRow("1e-300*1e-300 stored")
+            << Op::MulThenStore << Extended(1e-300) << Extended(1e-300) << Outcome::None;
         QTest::newRow("extended underflow") << Op::Mul << tiny << tiny << Outcome::None;
         QTest::newRow("store DBL_MAX") << Op::Store << Extended(DBL_MAX) << zero << Outcome::None;
         // Rounds down to DBL_MAX: below the binary64 halfway point.
         QTest::newRow("store just below the halfway point")
             << Op::Store << Extended::fromBits(0x43FE, 0xFFFFFFFFFFFFFBFF) << zero << Outcome::None;
-        QTest::newRow("store the halfway point") << Op::Store << Extended::fromBits(0x43FE, 0xFFFFFFFFFFFFFC00) << zero
-                                                 << Outcome::Overflow;
+        QTest::newRow("store the halfway point")
+            << Op::Store << Extended::fromBits(0x43FE, 0xFFFFFFFFFFFFFC00) << zero << Outcome::Overflow;
         QTest::newRow("store 2^1024") << Op::Store << Extended::fromBits(0x43FF, 0x8000000000000000) << zero
                                       << Outcome::Overflow;
         QTest::newRow("store infinity passes") << Op::Store << kInf << zero << Outcome::None;
@@ -245,7 +248,8 @@ private slots:
         row("pseudo-denormal + itself", Rule::Add, kPseudoDenormal, kPseudoDenormal, "0002 8000000000000001");
         // Denormal results are rounded once, ties to even.
         row("smallest denormal / 2", Rule::Div, kSmallestDenormal, Extended(2), "0000 0000000000000000");
-        row("3 smallest denormals / 2", Rule::Mul, Extended::fromBits(0x0000, 3), Extended(0.5), "0000 0000000000000002");
+        row("3 smallest denormals / 2", Rule::Mul, Extended::fromBits(0x0000, 3), Extended(0.5),
+            "0000 0000000000000002");
         row("-smallest normal / 2", Rule::Div, -Extended::fromBits(0x0001, 0x8000000000000000), Extended(2),
             "8000 4000000000000000");
         // Overflow: half a unit above the largest value rounds away (its
@@ -290,8 +294,8 @@ private slots:
         row("exponent of infinity", Rule::BinaryExponent, kInf, zero, QString::number(INT_MIN));
 
         row("-0 == 0", Rule::Equal, -zero, zero, "true");
-        row("pseudo-denormal == its value", Rule::Equal, kPseudoDenormal, Extended::fromBits(0x0001, 0x8000000000000001),
-            "true");
+        row("pseudo-denormal == its value", Rule::Equal, kPseudoDenormal,
+            Extended::fromBits(0x0001, 0x8000000000000001), "true");
         row("unnormal == itself", Rule::Equal, kUnnormal, kUnnormal, "false");
         row("NaN < 1", Rule::Less, kQuietNaN1, kOne, "false");
         row("denormal < pseudo-denormal", Rule::Less, Extended::fromBits(0x0000, 0x7FFFFFFFFFFFFFFF), kPseudoDenormal,

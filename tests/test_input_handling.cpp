@@ -11,12 +11,12 @@
 
 #include <bit>
 
+#include "app/range_guard.h"
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
-#include "app/range_guard.h"
 #include "platform/event_pump.h"
-#include "widgets/input_field.h"
 #include "tests/window_fixture.h"
+#include "widgets/input_field.h"
 
 using namespace quelmar;
 using quelmar::testing::WindowFixture;
@@ -98,12 +98,14 @@ private slots:
     // The buttons checked at start store their factor when checked again.
     void checkedAtStartStoreToo_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("away");
         QTest::addColumn<QString>("back");
         QTest::addColumn<quint64>("bits");
         QTest::newRow("RB2 kHz") << "RB1" << "RB2" << quint64(0x408F400000000000);
         QTest::newRow("RB5 kHz") << "RB4" << "RB5" << quint64(0x408F400000000000);
         QTest::newRow("RB7 pF") << "RB8" << "RB7" << quint64(0x3D719799812DEA11);
+        // clang-format on
     }
 
     void checkedAtStartStoreToo()
@@ -167,6 +169,7 @@ private slots:
 
     void keyFilter_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("reports");
@@ -183,6 +186,7 @@ private slots:
         QTest::newRow("second comma let through")
             << "1,2,3" << "1,2,3" << QStringList{"'1,2,' ist kein gültiger Gleitkommawert.",
                                                  "'1,2,3' ist kein gültiger Gleitkommawert."};
+        // clang-format on
     }
 
     void keyFilter()
@@ -265,6 +269,7 @@ private slots:
     // A paste is no typing: it lands unfiltered, and the guard judges it.
     void pasteLandsUnfiltered_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("report");
         QTest::newRow("abc") << "abc" << "'abc' ist kein gültiger Gleitkommawert.";
@@ -275,6 +280,7 @@ private slots:
                                             << QString::fromUtf16(u"'1\t2\u0001' ist kein gültiger Gleitkommawert.");
         const QString longText = QString(100000, u'7') + u'x';
         QTest::newRow("100 000 characters") << longText << "'" + longText + "' ist kein gültiger Gleitkommawert.";
+        // clang-format on
     }
 
     void pasteLandsUnfiltered()
@@ -300,6 +306,7 @@ private slots:
     // still takes a part, a triple-click all of it.
     void mouseSelection_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("gesture");
         QTest::addColumn<QString>("selected");
@@ -308,6 +315,7 @@ private slots:
             QTest::addRow("double-click in %s", field) << field << "double" << number;
         QTest::newRow("triple-click") << "Edit1" << "triple" << number;
         QTest::newRow("drag") << "MaskEdit2" << "drag" << "4626924";
+        // clang-format on
     }
 
     void mouseSelection()

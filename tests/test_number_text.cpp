@@ -135,8 +135,8 @@ private slots:
         row("0E4999", "0E4999", zero);
 
         // Invalid.
-        for (const char* text : {"", "   ", "+", "-", "E5", "+E5", "- 5", "12 3", "1,2,3", "1.5", "INF", "NAN",
-                                 "\t1", "1\t", "--5", "5-", "1E+-5", "1E5,", "1,5 x", "%s%n%1"})
+        for (const char* text : {"",    "   ", "+",   "-",   "E5",  "+E5", "- 5",   "12 3", "1,2,3", "1.5",
+                                 "INF", "NAN", "\t1", "1\t", "--5", "5-",  "1E+-5", "1E5,", "1,5 x", "%s%n%1"})
             row(qPrintable(QStringLiteral("invalid '%1'").arg(QString::fromLatin1(text))), text, kInvalid);
         // The exponent stops at 500 (or 999): the next digit is left over.
         row("1E5000", "1E5000", kInvalid);
@@ -175,7 +175,8 @@ private slots:
         QTest::newRow("a million nines") << Repeated(u'9', kMillion) << kInvalid;
         // The digits overflow the accumulator although the value is below 1.
         QTest::newRow("a million fraction digits") << "0," + Repeated(u'3', kMillion) << kInvalid;
-        QTest::newRow("a million fraction zeros, then 1") << "0," + Repeated(u'0', kMillion) + "1" << Bits(Extended(0.0));
+        QTest::newRow("a million fraction zeros, then 1")
+            << "0," + Repeated(u'0', kMillion) + "1" << Bits(Extended(0.0));
         QTest::newRow("a million blanks") << Repeated(u' ', kMillion) << kInvalid;
         QTest::newRow("7 in a million blanks")
             << Repeated(u' ', kMillion) + "7" + Repeated(u' ', kMillion) << Bits(Extended(7.0));
@@ -212,8 +213,8 @@ private slots:
             };
             for (const auto& [text, valid] : cases) {
                 const QString outcome = ReadOutcome(text);
-                const bool finite = outcome != kInvalid && !outcome.startsWith(QStringLiteral("7FFF"))
-                                    && !outcome.startsWith(QStringLiteral("FFFF"));
+                const bool finite = outcome != kInvalid && !outcome.startsWith(QStringLiteral("7FFF")) &&
+                                    !outcome.startsWith(QStringLiteral("FFFF"));
                 if (valid ? !finite : outcome != kInvalid)
                     faults << QStringLiteral("U+%1 in '%2': %3").arg(unit, 4, 16, QLatin1Char('0')).arg(text, outcome);
             }

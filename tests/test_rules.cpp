@@ -24,6 +24,7 @@ private slots:
 
     void reportText_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("shown");
         QTest::newRow("full stop") << "Ende." << "Ende.";
@@ -39,6 +40,7 @@ private slots:
         QTest::newRow("umlaut") << "Fehler ä" << "Fehler ä.";
         QTest::newRow("quote") << "'' ist kein gültiger Gleitkommawert" << "'' ist kein gültiger Gleitkommawert.";
         QTest::newRow("empty") << "" << "";
+        // clang-format on
     }
 
     void reportText()
@@ -50,6 +52,7 @@ private slots:
 
     void title_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("title");
         QTest::newRow("exe") << "/opt/MyCalc.exe" << "Mycalc";
@@ -59,6 +62,7 @@ private slots:
         QTest::newRow("capitals") << "/x/QUELMAR.bin" << "Quelmar";
         QTest::newRow("umlauts") << "/x/ÄRGER-ÖL.exe" << "Ärger-öl";
         QTest::newRow("dots in folder") << "/a.b/Calc" << "Calc";
+        // clang-format on
     }
 
     void title()

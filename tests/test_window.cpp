@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +58,7 @@ private slots:
     // width and height are the text's (checked in labelsStayClearOfNeighbours).
     void description_data()
     {
+        // clang-format off
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("parent");
         QTest::addColumn<QRect>("geometry");
@@ -102,6 +103,7 @@ private slots:
         row("RB8", "Panel3", {55, 8, 34, 17}, "nF");
         row("RB9", "Panel3", {95, 8, 34, 17}, "uF");
         row("Button1", win, {186, 328, 103, 25}, "Calculate");
+        // clang-format on
     }
 
     void description()
@@ -175,7 +177,7 @@ private slots:
     {
         WindowFixture f;
         QVERIFY(f.active);
-        const QStringList forward = {"MaskEdit2", "MaskEdit3", "Edit1", "Edit2", "RB2",
+        const QStringList forward = {"MaskEdit2", "MaskEdit3", "Edit1",   "Edit2",    "RB2",
                                      "RB5",       "RB7",       "Button1", "MaskEdit1"};
         QCOMPARE(FocusCycle(Qt::Key_Tab, Qt::NoModifier, 9), forward);
         QStringList backward = forward;
@@ -193,8 +195,7 @@ private slots:
         f.window->RB3->setChecked(true);
         f.window->RB9->setChecked(true);
         f.window->Edit2->setFocus(Qt::TabFocusReason);
-        QCOMPARE(FocusCycle(Qt::Key_Tab, Qt::NoModifier, 4),
-                 QStringList({"RB3", "RB5", "RB9", "Button1"}));
+        QCOMPARE(FocusCycle(Qt::Key_Tab, Qt::NoModifier, 4), QStringList({"RB3", "RB5", "RB9", "Button1"}));
         // Keyboard entry selects the whole field; a mouse click does not.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(f.window->MaskEdit1->selectedText(), QStringLiteral("984,3"));
@@ -424,7 +425,8 @@ private slots:
         SetFailureSink(collecting);
         QVERIFY(seen);
         const QRect screen = f.window->screen()->availableGeometry();
-        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("box %1 x %2").arg(frame.width()).arg(frame.height())));
+        QVERIFY2(screen.contains(frame),
+                 qPrintable(QStringLiteral("box %1 x %2").arg(frame.width()).arg(frame.height())));
         QVERIFY(!button.isEmpty());
         QVERIFY(screen.contains(button));
         QCOMPARE(shown, message);
@@ -459,7 +461,8 @@ private slots:
     void eventPumpDispatches()
     {
         bool ran = false;
-        QMetaObject::invokeMethod(qApp, [&] { ran = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { ran = true; }, Qt::QueuedConnection);
         DispatchPendingEvents();
         QVERIFY(ran);
     }

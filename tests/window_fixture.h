@@ -14,8 +14,8 @@
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
 #include "platform/decimal_mark.h"
-#include "widgets/application.h"
 #include "platform/extended.h"
+#include "widgets/application.h"
 
 namespace quelmar::testing {
 
@@ -58,16 +58,16 @@ private:
 
 // Runs a Qt Test object inside the program's own application object, so that
 // fonts, style and event pump are those of the real program.
-#define QUELMAR_WIDGET_TEST_MAIN(TestClass)                                                        \
-    int main(int argc, char** argv)                                                                \
-    {                                                                                              \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                        \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
-        quelmar::ResetFloatingPointUnit();                                                         \
-        quelmar::Application application(argc, argv);                                              \
-        quelmar::SetDecimalMark(u',');                                                             \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+#define QUELMAR_WIDGET_TEST_MAIN(TestClass)                                                                            \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                            \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
+        quelmar::ResetFloatingPointUnit();                                                                             \
+        quelmar::Application application(argc, argv);                                                                  \
+        quelmar::SetDecimalMark(u',');                                                                                 \
+        TestClass test;                                                                                                \
+        return QTest::qExec(&test, argc, argv);                                                                        \
     }
 
 }  // namespace quelmar::testing

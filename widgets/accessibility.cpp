@@ -92,10 +92,7 @@ QAccessibleInterface* CreateInterface(const QString& className, QObject* object)
 
 }  // namespace
 
-void InstallAccessibleInterfaces()
-{
-    QAccessible::installFactory(&CreateInterface);
-}
+void InstallAccessibleInterfaces() { QAccessible::installFactory(&CreateInterface); }
 
 void WarningLabel::showEvent(QShowEvent* event)
 {

@@ -85,10 +85,7 @@ std::unique_ptr<QTranslator> LoadQtTranslations()
 
 }  // namespace
 
-FailureSink SetFailureSink(FailureSink sink)
-{
-    return std::exchange(InstalledSink(), std::move(sink));
-}
+FailureSink SetFailureSink(FailureSink sink) { return std::exchange(InstalledSink(), std::move(sink)); }
 
 void ReportFailure(const Exception& failure)
 {
@@ -112,15 +109,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     InstallAccessibleInterfaces();
 }
 
-Application::~Application()
-{
-    SetEventPump({});
-}
+Application::~Application() { SetEventPump({}); }
 
-QString Application::title()
-{
-    return StoredTitle();
-}
+QString Application::title() { return StoredTitle(); }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -15,12 +15,9 @@ int ClassicMetricsStyle::pixelMetric(PixelMetric metric, const QStyleOption* opt
 {
     switch (metric) {
     case PM_ExclusiveIndicatorWidth:
-    case PM_ExclusiveIndicatorHeight:
-        return kIndicatorSize;
-    case PM_RadioButtonLabelSpacing:
-        return kIndicatorSpacing;
-    default:
-        return QProxyStyle::pixelMetric(metric, option, widget);
+    case PM_ExclusiveIndicatorHeight: return kIndicatorSize;
+    case PM_RadioButtonLabelSpacing: return kIndicatorSpacing;
+    default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }
 

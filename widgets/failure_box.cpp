@@ -45,8 +45,8 @@ QRect AvailableGeometry(const QWidget* parent)
 bool IsLongMessage(const QString& text, const QRect& available)
 {
     const int width = std::min(kMessageWidth, available.width() / 2);
-    const QRect needed = QFontMetrics(QApplication::font("QLabel"))
-                             .boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, text);
+    const QRect needed =
+        QFontMetrics(QApplication::font("QLabel")).boundingRect(QRect(0, 0, width, 0), Qt::TextWordWrap, text);
     return needed.width() > width || needed.height() > available.height() / 2;
 }
 
@@ -62,8 +62,7 @@ qsizetype LongestWord(const QString& text)
 
 std::unique_ptr<QDialog> MakeMessageBox(const QString& text, QWidget* parent)
 {
-    return std::make_unique<QMessageBox>(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok,
-                                         parent);
+    return std::make_unique<QMessageBox>(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok, parent);
 }
 
 std::unique_ptr<QDialog> MakeLongMessageBox(const QString& text, QWidget* parent, const QRect& available)
@@ -73,15 +72,15 @@ std::unique_ptr<QDialog> MakeLongMessageBox(const QString& text, QWidget* parent
 
     auto* icon = new QLabel(box.get());
     const int iconSize = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
-    icon->setPixmap(box->style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, box.get())
-                        .pixmap(iconSize, iconSize));
+    icon->setPixmap(
+        box->style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, box.get()).pixmap(iconSize, iconSize));
 
     auto* message = new QPlainTextEdit(box.get());
     message->setObjectName(QStringLiteral("failureText"));
     message->setReadOnly(true);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     message->setWordWrapMode(LongestWord(text) > kLongestWordWrapped ? QTextOption::WrapAnywhere
-                                                                      : QTextOption::WrapAtWordBoundaryOrAnywhere);
+                                                                     : QTextOption::WrapAtWordBoundaryOrAnywhere);
     message->setPlainText(text);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, box.get());

@@ -30,10 +30,8 @@ bool IsEditingCommand(const QKeyEvent* event)
     case Qt::Key_Cut:
     case Qt::Key_Paste:
     case Qt::Key_Undo:
-    case Qt::Key_Redo:
-        return true;
-    default:
-        return event->text().isEmpty();
+    case Qt::Key_Redo: return true;
+    default: return event->text().isEmpty();
     }
 }
 

@@ -203,9 +203,6 @@ private:
 
 }  // namespace
 
-QAccessibleInterface* NewLineEditAccessible(QLineEdit* edit)
-{
-    return new LineEditAccessible(edit);
-}
+QAccessibleInterface* NewLineEditAccessible(QLineEdit* edit) { return new LineEditAccessible(edit); }
 
 }  // namespace quelmar

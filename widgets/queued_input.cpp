@@ -23,11 +23,8 @@ protected:
         case QEvent::KeyRelease:
         case QEvent::ShortcutOverride:
         case QEvent::Shortcut:
-        case QEvent::InputMethod:
-            ++dropped_;
-            return true;
-        default:
-            return false;
+        case QEvent::InputMethod: ++dropped_; return true;
+        default: return false;
         }
     }
 

@@ -7,8 +7,7 @@
 
 namespace quelmar {
 
-RadioGroup::RadioGroup(std::array<QRadioButton*, 3> buttons, QObject* parent)
-    : QObject(parent), buttons_(buttons)
+RadioGroup::RadioGroup(std::array<QRadioButton*, 3> buttons, QObject* parent) : QObject(parent), buttons_(buttons)
 {
     for (QRadioButton* button : buttons_) {
         button->installEventFilter(this);
@@ -29,15 +28,10 @@ bool RadioGroup::eventFilter(QObject* watched, QEvent* event)
         return false;
     switch (key->key()) {
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        moveFocus(static_cast<QRadioButton*>(watched), +1);
-        return true;
+    case Qt::Key_Down: moveFocus(static_cast<QRadioButton*>(watched), +1); return true;
     case Qt::Key_Left:
-    case Qt::Key_Up:
-        moveFocus(static_cast<QRadioButton*>(watched), -1);
-        return true;
-    default:
-        return false;
+    case Qt::Key_Up: moveFocus(static_cast<QRadioButton*>(watched), -1); return true;
+    default: return false;
     }
 }
 

@@ -33,8 +33,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->isWindow()) {
+        if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
             seen_ = true;
             QTimer::singleShot(0, [] {
                 // Processor time counts every thread since the start, loader
@@ -52,10 +52,7 @@ private:
     bool seen_ = false;
 };
 
-void InstallFirstFrameExit()
-{
-    qApp->installEventFilter(new FirstFrameExit(qApp));
-}
+void InstallFirstFrameExit() { qApp->installEventFilter(new FirstFrameExit(qApp)); }
 
 }  // namespace
 

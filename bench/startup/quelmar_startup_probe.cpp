@@ -2,7 +2,4 @@
 // first_frame_exit.cpp, linked in, ends it after the first frame.
 #include "app/startup.h"
 
-int main(int argc, char* argv[])
-{
-    return quelmar::RunApplication(argc, argv);
-}
+int main(int argc, char* argv[]) { return quelmar::RunApplication(argc, argv); }
