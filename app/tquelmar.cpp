@@ -237,9 +237,9 @@ void TQuelmar::bindEvents()
     }
 
     using Click = void (TQuelmar::*)(QObject*);
-    const std::array<Click, 9> unitClicks{&TQuelmar::RB1Click, &TQuelmar::RB2Click, &TQuelmar::RB3Click,
-                                          &TQuelmar::RB4Click, &TQuelmar::RB5Click, &TQuelmar::RB6Click,
-                                          &TQuelmar::RB7Click, &TQuelmar::RB8Click, &TQuelmar::RB9Click};
+    const std::array<Click, kUnitButtons.size()> unitClicks{
+        &TQuelmar::RB1Click, &TQuelmar::RB2Click, &TQuelmar::RB3Click, &TQuelmar::RB4Click, &TQuelmar::RB5Click,
+        &TQuelmar::RB6Click, &TQuelmar::RB7Click, &TQuelmar::RB8Click, &TQuelmar::RB9Click};
     // A unit's handler runs once each time its button becomes checked,
     // by mouse, arrow key or code; a click on the checked button runs nothing.
     for (std::size_t i = 0; i < unitClicks.size(); ++i) {

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "calc/calc_state.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,7 +50,10 @@ public:
     QLabel* LLabel;
 
     // RB1 … RB9, in the order of the unit table (kUnitButtons).
-    std::array<QRadioButton*, 9> unitButtons() const { return {RB1, RB2, RB3, RB4, RB5, RB6, RB7, RB8, RB9}; }
+    std::array<QRadioButton*, kUnitButtons.size()> unitButtons() const
+    {
+        return {RB1, RB2, RB3, RB4, RB5, RB6, RB7, RB8, RB9};
+    }
 
     // HANDLERS
     void Button1Click(QObject* sender);
