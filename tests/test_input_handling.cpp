@@ -210,6 +210,52 @@ private slots:
         QCOMPARE(f.window->MaskEdit1->text(), QStringLiteral("4,5"));
     }
 
+    // Held modifiers do not get a character past the filter: whatever the line
+    // edit would insert is judged as typed. Keys with Ctrl or Ctrl+Shift alone
+    // are the line edit's shortcuts and insert nothing, with the text X11 gives
+    // them ("\x16" for Ctrl+V) or the one QTest gives ("v").
+    void modifiedKeys_data()
+    {
+        // clang-format off
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        const int alt = Qt::AltModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << alt << "c" << "5";
+        QTest::newRow("Alt+Shift+X") << int(Qt::Key_X) << (alt | shift) << "X" << "5";
+        QTest::newRow("Meta+E") << int(Qt::Key_E) << int(Qt::MetaModifier) << "e" << "5";
+        QTest::newRow("AltGr as Ctrl+Alt") << int(Qt::Key_At) << (ctrl | alt) << "@" << "5";
+        QTest::newRow("Alt+blank") << int(Qt::Key_Space) << alt << " " << "5";
+        QTest::newRow("Ctrl+Alt+V") << int(Qt::Key_V) << (ctrl | alt) << QString::fromUtf16(u"\u0016") << "5";
+        QTest::newRow("Alt+7") << int(Qt::Key_7) << alt << "7" << "57";
+        QTest::newRow("Alt+full stop") << int(Qt::Key_Period) << alt << "." << "5,";
+        QTest::newRow("Alt+keypad decimal") << int(Qt::Key_Period) << (alt | int(Qt::KeypadModifier)) << "." << "5,";
+        QTest::newRow("Ctrl+V from X11") << int(Qt::Key_V) << ctrl << QString::fromUtf16(u"\u0016") << "58";
+        QTest::newRow("Ctrl+V from QTest") << int(Qt::Key_V) << ctrl << "v" << "58";
+        QTest::newRow("Ctrl+Shift+A") << int(Qt::Key_A) << (ctrl | shift) << "A" << "5";
+        // clang-format on
+    }
+
+    void modifiedKeys()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        WindowFixture f;
+        QVERIFY(f.active);
+        // What a paste would add.
+        QGuiApplication::clipboard()->setText(QStringLiteral("8"));
+        InputField* field = f.window->MaskEdit3;
+        field->setText(QStringLiteral("5"));
+        field->setFocus(Qt::MouseFocusReason);
+        field->end(false);
+        QTest::sendKeyEvent(QTest::KeyAction::Click, field, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(field->text(), result);
+        QVERIFY(f.reports.isEmpty());
+    }
+
     // Editing keys are no characters: they keep working.
     void editingKeysKeepWorking()
     {

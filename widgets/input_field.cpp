@@ -9,13 +9,21 @@ namespace quelmar {
 
 namespace {
 
+// Whether the line edit would insert the key's text. It takes the text of any
+// key except one with Ctrl or Ctrl+Shift alone, which it keeps for its
+// shortcuts: Alt+C, Meta+X and AltGr combinations do insert their letters.
+bool InsertsText(const QKeyEvent* event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    return !event->text().isEmpty() && modifiers != Qt::ControlModifier &&
+           modifiers != (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 // Keys that the line edit carries out as editing commands, whatever text
-// the key event carries (Backspace has "\x08", Delete "\x7f" on X11).
+// the key event carries (Backspace has "\x08", Delete "\x7f" on X11), and
+// keys whose text it would not insert (Ctrl+V, Ctrl+Shift+Z, ...).
 bool IsEditingCommand(const QKeyEvent* event)
 {
-    constexpr auto kCommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (event->modifiers() & kCommandModifiers)
-        return true;
     switch (event->key()) {
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
@@ -31,7 +39,7 @@ bool IsEditingCommand(const QKeyEvent* event)
     case Qt::Key_Paste:
     case Qt::Key_Undo:
     case Qt::Key_Redo: return true;
-    default: return event->text().isEmpty();
+    default: return !InsertsText(event);
     }
 }
 

@@ -9,9 +9,11 @@ namespace quelmar {
 // A one-line edit field with a character hook: every character it receives,
 // typed or committed by an input method, passes the hook before the field
 // sees it. The hook may replace the character, or set it to 0 to drop it.
-// Editing commands (Backspace, Delete, arrows, select-all, copy, cut, paste,
-// undo, redo) and every key with Ctrl, Alt or Meta held are no characters and
-// keep working; paste inserts the clipboard text unfiltered.
+// A key is a character when the line edit would insert its text, whatever
+// modifiers are held (Alt+C would insert "c"). Editing commands (Backspace,
+// Delete, arrows, select-all, copy, cut, paste, undo, redo: keys with Ctrl or
+// Ctrl+Shift alone) are no characters and keep working; paste inserts the
+// clipboard text unfiltered.
 class InputField : public NumberField {
 public:
     using KeyPressHook = std::function<void(QChar& key)>;

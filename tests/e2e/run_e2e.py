@@ -109,6 +109,8 @@ def calculate(s):
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
 
     replace_text(s, MASK_EDIT3, "330")
+    # Letters typed with Alt held are filtered like any other: none lands.
+    s.key("alt+c", "alt+shift+x")
     s.click(BUTTON1)
     expect_results(s, "2,24626924712059", "11,6392094021808")
     shot = s.shot()
