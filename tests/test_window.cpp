@@ -4,12 +4,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <limits>
 
@@ -432,6 +434,53 @@ private slots:
         QCOMPARE(shown, message);
         QVERIFY(selectable);
         QCOMPARE(isMessageBox, messageBox);
+        QTRY_VERIFY(f.window->isActiveWindow());
+    }
+
+    // Both boxes belong to the main window, which a window system needs to keep
+    // them above it: also when no window is active, as under Wayland between
+    // two boxes. Activating the window while its box is open (a click into it
+    // under sway) brings the box back on top with the focus.
+    void failureBoxStaysAboveItsWindow_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<bool>("activeAtFailure");
+        QTest::newRow("message box") << QString() << true;
+        QTest::newRow("message box, no active window") << QString() << false;
+        QTest::newRow("long message") << QString(300, u'7') << true;
+        QTest::newRow("long message, no active window") << QString(300, u'7') << false;
+    }
+
+    void failureBoxStaysAboveItsWindow()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(bool, activeAtFailure);
+        WindowFixture f;
+        QVERIFY(f.active);
+        f.expectModal = true;
+        const FailureSink collecting = SetFailureSink({});
+        if (!activeAtFailure)
+            QApplication::setActiveWindow(nullptr);
+        QPointer<QWidget> box;
+        bool ownedByWindow = false, backOnTop = false;
+        QTimer::singleShot(50, [&] {
+            box = QApplication::activeModalWidget();
+            if (!box)
+                return;
+            ownedByWindow = box->parentWidget() == f.window.get() &&
+                            box->windowHandle()->transientParent() == f.window->windowHandle();
+            QApplication::setActiveWindow(f.window.get());
+            QTimer::singleShot(100, [&] {
+                backOnTop = box && box->isVisible() && QApplication::activeWindow() == box;
+                if (box)
+                    QTest::keyClick(box, Qt::Key_Enter);
+            });
+        });
+        ReportFailure(EConvertError(pasted));
+        SetFailureSink(collecting);
+        QVERIFY(ownedByWindow);
+        QVERIFY(backOnTop);
+        QVERIFY(!box);
         QTRY_VERIFY(f.window->isActiveWindow());
     }
 

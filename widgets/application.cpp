@@ -16,6 +16,7 @@
 #include "widgets/accessibility.h"
 #include "widgets/classic_metrics_style.h"
 #include "widgets/failure_box.h"
+#include "widgets/modal_box.h"
 
 namespace quelmar {
 
@@ -35,16 +36,16 @@ FailureSink& InstalledSink()
 
 void ShowFailureBox(const QString& text)
 {
-    const QPointer<QWidget> activeWindow = QApplication::activeWindow();
+    const QPointer<QWidget> owner = BoxOwner();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     {
-        const std::unique_ptr<QDialog> box = MakeFailureBox(text, activeWindow);
+        const std::unique_ptr<QDialog> box = MakeFailureBox(text, owner);
         QApplication::beep();  // the desktop's error sound, where it has one
-        box->exec();
+        ExecAbove(*box, owner);
     }
     // The user goes on where the failure interrupted, whatever the window system does.
-    if (activeWindow) {
-        activeWindow->activateWindow();
+    if (owner) {
+        owner->activateWindow();
         if (focus)
             focus->setFocus(Qt::OtherFocusReason);
     }
