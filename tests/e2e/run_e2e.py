@@ -288,6 +288,12 @@ def installed_command(s):
         del s.env[name]
     s.env["LANG"] = "en_US.UTF-8"
     s.start_program()
+    # Docks tie the window to its launcher and icon by the window class.
+    entry = os.path.join(os.path.dirname(s.program), os.pardir, "share", "applications", "de.quelmar.quelmar.desktop")
+    with open(entry) as stream:
+        named = [line.split("=", 1)[1].strip() for line in stream if line.startswith("StartupWMClass=")]
+    window_class = s.x("xprop", "-id", str(s.main), "WM_CLASS").split("=", 1)[1].split(",")[-1].strip().strip('"')
+    check(named == [window_class], f"the desktop entry names StartupWMClass {named}, the window's class is {window_class!r}")
     s.click(BUTTON1)
     # With the decimal point of LANG, already "984,3" fails to read and a box comes up.
     shown, box = poll(lambda: s.find_window("quelmar"), bool, timeout=3)
