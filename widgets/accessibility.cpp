@@ -97,6 +97,10 @@ void InstallAccessibleInterfaces() { QAccessible::installFactory(&CreateInterfac
 void WarningLabel::showEvent(QShowEvent* event)
 {
     QLabel::showEvent(event);
+    // Painted now: the thread that shows a warning blocks right after, and
+    // under Wayland an update waits for the compositor's frame callback, which
+    // a blocked thread never takes, so the warning would not show at all.
+    repaint();
     // A text event carries its text to the client; the showing state that Qt
     // sends as well carries nothing.
     QAccessibleTextInsertEvent announcement(this, 0, WarningAccessible::spoken(this));
