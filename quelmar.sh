@@ -17,7 +17,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-wine fonts-
                 qt6-translations-l10n qt6-wayland)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi
-               sway wtype grim wl-clipboard)
+               sway wtype grim wl-clipboard dbus-x11)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)

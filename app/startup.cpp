@@ -5,6 +5,7 @@
 #include "app/tquelmar.h"
 #include "platform/extended.h"
 #include "widgets/application.h"
+#include "widgets/session_bus.h"
 
 namespace quelmar {
 
@@ -27,6 +28,7 @@ int RunApplication(int& argc, char** argv)
 {
     // Before anything computes: every digit shown depends on this mode.
     ResetFloatingPointUnit();
+    AvoidSessionBusAutolaunch();
     Application application(argc, argv);
     Application::setWindowIcon(CoilIcon());
     // Lets the desktop match the window to its launcher entry and icon.

@@ -312,10 +312,42 @@ def installed_command(s):
     s.wait_active(s.main, "the main window to be active again after Enter")
 
 
+def bus_processes(display):
+    """dbus-launch and dbus-daemon processes started for the X display `display`."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/comm") as stream:
+                name = stream.read().strip()
+            if name not in ("dbus-launch", "dbus-daemon"):
+                continue
+            with open(f"/proc/{pid}/environ", "rb") as stream:
+                if f"DISPLAY={display}".encode() in stream.read().split(b"\0"):
+                    found.append(f"{name} ({pid})")
+        except OSError:
+            pass  # gone meanwhile, or not ours to read
+    return found
+
+
+def no_session_bus(s):
+    """Started without a session bus (a bare X session) and with the accessibility switch the
+    launchers set: no bus is autolaunched, which would outlive the program."""
+    if shutil.which("dbus-launch") is None:
+        raise Failure("dbus-launch is not installed (Debian package dbus-x11): a bus it starts could not be seen")
+    s.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+    s.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+    s.start_program()
+    s.click(BUTTON1)
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+    # Qt connects at start-up; give an autolaunch time to show.
+    started, found = poll(lambda: bus_processes(s.env["DISPLAY"]), bool, timeout=2)
+    check(not started, f"a session bus was started for the program: {', '.join(found)}")
+
+
 SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, long_failure_text,
-                                     title_from_file_name, installed_command)}
+                                     title_from_file_name, installed_command, no_session_bus)}
 # Started with a program, or an environment, of its own.
-OWN_PROGRAM = {"title_from_file_name", "installed_command"}
+OWN_PROGRAM = {"title_from_file_name", "installed_command", "no_session_bus"}
 
 
 def main(argv):
