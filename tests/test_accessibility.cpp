@@ -39,6 +39,8 @@ private slots:
     void boundaryAtOffset_data();
     void boundaryAtOffset();
     void resultsSpeakTheirUnit();
+    void attributeRunIsTheWholeText_data();
+    void attributeRunIsTheWholeText();
 };
 
 void TestAccessibility::boundaryAtOffset_data()
@@ -112,6 +114,44 @@ void TestAccessibility::resultsSpeakTheirUnit()
     QCOMPARE(description(w.Edit2), w.LLabel->text());
     QCOMPARE(w.LLabel->text(), QStringLiteral("uH"));
     QVERIFY(f.reports.isEmpty());
+}
+
+// A field's text has one font and colour: one attribute run covers all of
+// it, from every offset in it. A screen reader that joins runs (Orca 43, to
+// find the language) then speaks every character.
+void TestAccessibility::attributeRunIsTheWholeText_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("offset");  // -3: the text's length
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    constexpr int kLength = -3;
+    for (int field = 0; field < 5; ++field) {
+        const QByteArray name = "field " + QByteArray::number(field);
+        QTest::addRow("%s: first character", name.data()) << field << 0 << 0 << kLength;
+        QTest::addRow("%s: second character", name.data()) << field << 1 << 0 << kLength;
+        QTest::addRow("%s: last character", name.data()) << field << (field < 3 ? 2 : 15) << 0 << kLength;
+        QTest::addRow("%s: end", name.data()) << field << kLength << 0 << kLength;
+        QTest::addRow("%s: beyond the end", name.data()) << field << 100 << -1 << -1;
+    }
+}
+
+void TestAccessibility::attributeRunIsTheWholeText()
+{
+    QFETCH(int, field);
+    QFETCH(int, offset);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    WindowFixture f;
+    QLineEdit* edit = Field(*f.window, field);
+    const int length = edit->text().size();
+    QAccessibleTextInterface* text = TextOf(edit);
+    QVERIFY(text);
+    int startOffset = 0, endOffset = 0;
+    const QString attributes = text->attributes(offset == -3 ? length : offset, &startOffset, &endOffset);
+    QCOMPARE(attributes, QString());
+    QCOMPARE(startOffset, start == -3 ? length : start);
+    QCOMPARE(endOffset, end == -3 ? length : end);
 }
 
 QUELMAR_WIDGET_TEST_MAIN(TestAccessibility)

@@ -12,6 +12,17 @@ bool HangsAtEnd(QAccessible::TextBoundaryType boundary)
     return boundary == QAccessible::WordBoundary || boundary == QAccessible::SentenceBoundary;
 }
 
+QString WholeTextRun(int offset, int length, int* startOffset, int* endOffset)
+{
+    if (offset < 0 || offset > length) {
+        *startOffset = *endOffset = -1;
+        return QString();
+    }
+    *startOffset = 0;
+    *endOffset = length;
+    return QString();
+}
+
 namespace {
 
 // Qt's own interface for line edits is not exported, so it cannot be wrapped:
@@ -116,9 +127,7 @@ public:
 
     QString attributes(int offset, int* startOffset, int* endOffset) const override
     {
-        // A line edit has one font and colour: no attribute runs.
-        *startOffset = *endOffset = offset;
-        return QString();
+        return WholeTextRun(offset, characterCount(), startOffset, endOffset);
     }
 
     QRect characterRect(int offset) const override

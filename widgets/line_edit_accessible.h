@@ -14,6 +14,13 @@ namespace quelmar {
 // after End, Ctrl+Left. The other boundaries answer at once.
 bool HangsAtEnd(QAccessible::TextBoundaryType boundary);
 
+// The attribute run at `offset` of a text with one font and colour throughout:
+// the whole text, with no attributes. Qt answers an empty run at the offset,
+// and Orca 43, which joins runs to find the text's language, then leaves out
+// the last character: it says "100,69686411149 selected" for a selected
+// "100,696864111498". An offset outside the text has no run.
+QString WholeTextRun(int offset, int length, int* startOffset, int* endOffset);
+
 // The accessible interface of a line edit: Qt's answers, except that the
 // boundary queries that hang (HangsAtEnd) at or beyond the end answer at once
 // with no text.
