@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -21,6 +22,7 @@
 #include "platform/extended.h"
 #include "platform/failures.h"
 #include "tests/window_fixture.h"
+#include "widgets/accessibility.h"
 #include "widgets/application.h"
 #include "widgets/input_field.h"
 #include "widgets/readable_colour.h"
@@ -376,6 +378,65 @@ private slots:
                 QVERIFY2(ink == colour, where);
             }
         }
+    }
+
+    // Under a dark palette, what Qt paints keeps its contrast to the window in
+    // its most covered pixel, antialiased as on a desktop: 4.5:1 for the
+    // results with every unit they can show and for the warning, 3:1 for the
+    // circles of unchecked radio buttons.
+    void paintedContrastOnDarkWindows_data()
+    {
+        QTest::addColumn<QColor>("window");
+        // Qt's derived dark palette, Adwaita-dark, Breeze Dark, and extremes.
+        for (const QColor window : {0x323232, 0x353535, 0x2a2e32, 0x1e1e1e, 0x000000, 0x202050, 0x5a2020})
+            QTest::newRow(window.name().toLatin1()) << window;
+    }
+
+    void paintedContrastOnDarkWindows()
+    {
+        QFETCH(QColor, window);
+        const QPalette previous = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(previous); });
+        QApplication::setPalette(QPalette(window));
+        WindowFixture f;
+        QCoreApplication::processEvents();
+        TQuelmar& w = *f.window;
+        w.Label6->show();
+        const auto strongest = [&](QWidget* control, QRect area) {
+            const QImage image = control->grab().toImage();
+            double best = 1;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    best = std::max(best, ContrastRatio(image.pixelColor(x, y), window));
+            return best;
+        };
+        QStringList shortfalls;
+        const auto expect = [&](QWidget* control, const QString& shown, QRect area, double minimum) {
+            if (const double contrast = strongest(control, area); contrast < minimum)
+                shortfalls
+                    << QStringLiteral("%1 showing %2: %3:1").arg(control->objectName(), shown).arg(contrast, 0, 'f', 2);
+        };
+        for (QWidget* control :
+             {static_cast<QWidget*>(w.Label4), static_cast<QWidget*>(w.Label5), static_cast<QWidget*>(w.Edit1),
+              static_cast<QWidget*>(w.Edit2), static_cast<QWidget*>(w.Label6)})
+            expect(control, QStringLiteral("its text"), control->rect(), kMinimumContrast);
+        for (const char* unit : {"mF", "uF", "nF", "pF", "fF"}) {
+            SetUnitCaption(w.CLabel, w.Edit1, QLatin1String(unit));
+            expect(w.CLabel, QLatin1String(unit), w.CLabel->rect(), kMinimumContrast);
+        }
+        for (const char* unit : {"MH", "kH", "H", "mH", "uH", "nH", "pH", "fH"}) {
+            SetUnitCaption(w.LLabel, w.Edit2, QLatin1String(unit));
+            expect(w.LLabel, QLatin1String(unit), w.LLabel->rect(), kMinimumContrast);
+        }
+        for (QRadioButton* button : w.unitButtons()) {
+            if (button->isChecked())
+                continue;
+            // The indicator, left in the button and centred in its height.
+            const int size = button->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button);
+            const QRect indicator(0, (button->height() - size) / 2, size, size);
+            expect(button, QStringLiteral("its circle"), indicator, kMinimumControlContrast);
+        }
+        QVERIFY2(shortfalls.isEmpty(), qPrintable(shortfalls.join(QStringLiteral("; "))));
     }
 
     // Whatever its length, the box fits the screen with its OK button in

@@ -14,9 +14,9 @@
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "widgets/accessibility.h"
-#include "widgets/classic_metrics_style.h"
 #include "widgets/failure_box.h"
 #include "widgets/modal_box.h"
+#include "widgets/window_style.h"
 
 namespace quelmar {
 
@@ -105,7 +105,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     StoredTitle() = TitleFromFileName(applicationFilePath());
     ResolveWindowFonts();
     qtTexts_ = LoadQtTranslations();
-    setStyle(new ClassicMetricsStyle);
+    setStyle(new WindowStyle);
     SetEventPump([] { QCoreApplication::processEvents(); });
     InstallAccessibleInterfaces();
 }

@@ -30,19 +30,23 @@ double ContrastRatio(const QColor& a, const QColor& b)
 
 bool IsDarkPalette(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
-QColor ColourOn(const QColor& colour, const QPalette& palette)
+QColor LightenedOn(const QColor& colour, const QColor& background, double contrast)
 {
-    if (!IsDarkPalette(palette))
-        return colour;
-    const QColor background = palette.color(QPalette::Window);
     const QColor hsl = colour.toHsl();
     // Lightness only grows, and with it the contrast to a dark background.
     for (int lightness = hsl.lightness(); lightness <= 255; ++lightness) {
         const QColor lighter = QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), lightness);
-        if (ContrastRatio(lighter, background) >= kMinimumContrast)
+        if (ContrastRatio(lighter, background) >= contrast)
             return lighter;
     }
     return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), 255);
+}
+
+QColor ColourOn(const QColor& colour, const QPalette& palette)
+{
+    if (!IsDarkPalette(palette))
+        return colour;
+    return LightenedOn(colour, palette.color(QPalette::Window), kMinimumContrast * kGlyphMargin);
 }
 
 }  // namespace quelmar
