@@ -39,6 +39,9 @@ QFont WarningFont()
     QFont font(QStringLiteral("Times New Roman"));
     font.setPixelSize(kWarningFontPixels);
     font.setBold(true);
+    // Its text is fixed and Latin: no other face need stand in for a missing
+    // glyph, and looking them up at start-up cost some 4 M instructions.
+    font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

@@ -1,7 +1,7 @@
 #include "widgets/application.h"
 
 #include <QDialog>
-#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QLibraryInfo>
@@ -63,11 +63,10 @@ void ResolveWindowFonts()
     QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                                {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
                                 QStringLiteral("Nimbus Roman"), QStringLiteral("DejaVu Serif")});
-    const QDir wineFonts(QStringLiteral("/usr/share/wine/fonts"));
-    for (const QString& name : {QStringLiteral("tahoma.ttf"), QStringLiteral("tahomabd.ttf")}) {
-        if (wineFonts.exists(name))
-            QFontDatabase::addApplicationFont(wineFonts.filePath(name));
-    }
+    // The regular face only: no text of the window is bold Tahoma.
+    const QString tahoma = QStringLiteral("/usr/share/wine/fonts/tahoma.ttf");
+    if (QFileInfo::exists(tahoma))
+        QFontDatabase::addApplicationFont(tahoma);
 }
 
 // The window's own texts are German whatever the language; Qt's texts (the
