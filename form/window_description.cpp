@@ -149,9 +149,7 @@ std::u16string AccessibleName(Control control)
         return std::u16string(Describe(*d.labels).accessibleName);
     if (d.unitButton)
         return InitialCaption(control) + u", " + std::u16string(Describe(*d.panel).accessibleName);
-    if (!d.accessibleName.empty())
-        return std::u16string(d.accessibleName);
-    return std::u16string(d.caption);
+    return std::u16string(d.accessibleName);
 }
 
 std::vector<Control> FocusOrder()

@@ -120,10 +120,11 @@ Control FieldAt(SavedTextPosition position);
 // The radio button of unit button `button` (0 for RB1 … 8 for RB9).
 Control UnitButtonControl(int button);
 
-// What a screen reader says for a control: its own accessible name; for a
+// The name a screen reader says for a control: its own accessible name; for a
 // label, that of the field it names (the leader dots are for the eye); for a
 // radio button, its caption and its panel's name ("kHz, Einheit der
-// Resonanzfrequenz"); else the caption.
+// Resonanzfrequenz"). Empty for a control that is spoken by its caption,
+// which may change (CLabel, LLabel, Button1).
 std::u16string AccessibleName(Control control);
 
 // The caption a control shows at start (a field's text is its initial text).
