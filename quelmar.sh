@@ -49,9 +49,9 @@ case "${1:-}" in
 run)
     install_missing "${BUILD_PACKAGES[@]}"
     build
-    # The input fields only ever produce a decimal comma. Qt 6.4 looks for a
-    # screen reader only at start-up; the switch lets one started later find us.
-    exec env LC_NUMERIC=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BUILD_DIR/app/quelmar"
+    # Qt 6.4 looks for a screen reader only at start-up; the switch lets one
+    # started later find us.
+    exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BUILD_DIR/app/quelmar"
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
