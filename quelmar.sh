@@ -12,7 +12,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-wine fonts-liberation2
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev doctest-dev fonts-wine fonts-liberation2
                 qt6-translations-l10n)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi)
