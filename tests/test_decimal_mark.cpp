@@ -5,7 +5,7 @@
 
 #include "calc/number_text.h"
 #include "platform/decimal_mark.h"
-#include "tests/extended_testing.h"
+#include "platform/extended.h"
 #include "widgets/application.h"
 #include "widgets/qt_text.h"
 
@@ -24,7 +24,7 @@ private slots:
         LoadSystemDecimalMark();
         QCOMPARE(QChar(DecimalMark()), expected.front());
         QCOMPARE(ToQString(WriteNumberText(2.5)), QStringLiteral("2") + expected + QStringLiteral("5"));
-        QCOMPARE(ReadNumberText(ToU16String(QStringLiteral("2") + expected + QStringLiteral("5"))), Extended(2.5));
+        QVERIFY(ReadNumberText(ToU16String(QStringLiteral("2") + expected + QStringLiteral("5"))) == Extended(2.5));
     }
 };
 
