@@ -154,16 +154,18 @@ TEST_SUITE("core_window_description")
             {Control::RB2, u"kHz, Einheit der Resonanzfrequenz"},
             {Control::RB9, u"uF, Einheit der externen Kapazität"},
             {Control::Label6, u"Wert muss kleiner 1000 sein"},
-            {Control::Button1, u"Calculate"},
+            // Spoken by their captions, which CLabel's and LLabel's change.
+            {Control::Button1, u""},
+            {Control::CLabel, u""},
         };
         for (const Row& row : rows) {
             INFO(Describe(row.control).name);
             CHECK(AccessibleName(row.control) == row.name);
         }
-        // Everything the focus reaches is named.
+        // Everything the focus reaches is named, by a name of its own or its caption.
         for (Control control : FocusOrder()) {
             INFO(Describe(control).name);
-            CHECK(!AccessibleName(control).empty());
+            CHECK((!AccessibleName(control).empty() || !Describe(control).caption.empty()));
         }
     }
 }
