@@ -113,7 +113,7 @@ void TestAccessibility::resultsSpeakTheirUnit()
     QCOMPARE(description(w.Edit1), w.CLabel->text());
     QCOMPARE(description(w.Edit2), w.LLabel->text());
     QCOMPARE(w.LLabel->text(), QStringLiteral("uH"));
-    QVERIFY(f.reports.isEmpty());
+    QVERIFY(f.takeReports().isEmpty());
 }
 
 // A field's text has one font and colour: one attribute run covers all of

@@ -79,7 +79,7 @@ class Session:
             "HOME": self._own_folder("home", 0o700),
             "XDG_RUNTIME_DIR": self.runtime,
             "LANG": "C.UTF-8",
-            # As the launchers start it: the input fields only produce commas.
+            # A German desktop: numbers with the decimal comma.
             "LC_NUMERIC": "de_DE.UTF-8",
         }
 
