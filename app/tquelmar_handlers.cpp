@@ -12,6 +12,7 @@
 #include "widgets/input_field.h"
 #include "widgets/qt_text.h"
 #include "widgets/queued_input.h"
+#include "widgets/result_announcement.h"
 
 namespace quelmar {
 
@@ -27,6 +28,7 @@ public:
     void setText(SavedTextPosition position, std::u16string_view text) override
     {
         w_.field(position)->setText(ToQString(text));
+        showedResults_ = showedResults_ || position == kSavedInductance;
     }
     void setCapUnitCaption(std::u16string_view caption) override
     {
@@ -37,8 +39,13 @@ public:
         SetUnitCaption(w_.LLabel, w_.Edit2, ToQString(caption));
     }
 
+    // Whether the command showed the inductance, the last result it shows; a
+    // Calculate started while another runs shows nothing.
+    bool showedResults() const { return showedResults_; }
+
 private:
     TQuelmar& w_;
+    bool showedResults_ = false;
 };
 
 // The range guard's view of the window.
@@ -75,6 +82,9 @@ void TQuelmar::Button1Click(QObject*)
 {
     WindowForm form(*this);
     Calculate(form);
+    // A failure ends this handler before: its box speaks instead.
+    if (form.showedResults())
+        AnnounceResults(this, {{Edit1, CLabel}, {Edit2, LLabel}});
 }
 
 void TQuelmar::MaskEdit1Change(QObject*) { GuardField(*this, kSavedFreq1); }

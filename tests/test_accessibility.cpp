@@ -3,6 +3,7 @@
 // real bus). A regression of the end-of-text fix hangs here until CTest's
 // timeout ends the test.
 #include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,27 @@ QLineEdit* Field(TQuelmar& w, int index)
     return fields[index];
 }
 
+// What notifications were shown meanwhile, as a screen reader speaks them:
+// a notification is spoken when it shows.
+class NotificationListener : public QObject {
+public:
+    NotificationListener() { QCoreApplication::instance()->installEventFilter(this); }
+    ~NotificationListener() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(watched);
+            if (shown && shown->role() == QAccessible::Notification)
+                texts << shown->text(QAccessible::Name);
+        }
+        return false;
+    }
+};
+
 QAccessibleTextInterface* TextOf(QObject* object)
 {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
@@ -41,6 +63,8 @@ private slots:
     void resultsSpeakTheirUnit();
     void attributeRunIsTheWholeText_data();
     void attributeRunIsTheWholeText();
+    void calculateAnnouncesItsResults_data();
+    void calculateAnnouncesItsResults();
 };
 
 void TestAccessibility::boundaryAtOffset_data()
@@ -152,6 +176,48 @@ void TestAccessibility::attributeRunIsTheWholeText()
     QCOMPARE(attributes, QString());
     QCOMPARE(startOffset, start == -3 ? length : start);
     QCOMPARE(endOffset, end == -3 ? length : end);
+}
+
+// A Calculate that completes announces both results with their units, once
+// per Calculate, and leaves the focus where it was; one that fails announces
+// nothing, its failure box speaks instead.
+void TestAccessibility::calculateAnnouncesItsResults_data()
+{
+    QTest::addColumn<QString>("freq2");
+    QTest::addColumn<bool>("nanofarad");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QStringList>("announced");
+    QTest::addColumn<QStringList>("reports");
+    const QString defaults = QStringLiteral("Eigenkapazität 22,4626924712059 pF, Induktivität 1,16392094021808 mH");
+    QTest::newRow("defaults") << QStringLiteral("919,1") << false << 1 << QStringList{defaults} << QStringList();
+    QTest::newRow("twice") << QStringLiteral("919,1") << false << 2 << QStringList{defaults, defaults} << QStringList();
+    QTest::newRow("other units") << QStringLiteral("919,1") << true << 1
+                                 << QStringList{QStringLiteral(
+                                        "Eigenkapazität 22,4626924712059 nF, Induktivität 1,16392094021808 uH")}
+                                 << QStringList();
+    QTest::newRow("failure") << QStringLiteral("984,3") << false << 1 << QStringList()
+                             << QStringList{QStringLiteral("Gleitkommadivision durch Null.")};
+}
+
+void TestAccessibility::calculateAnnouncesItsResults()
+{
+    QFETCH(QString, freq2);
+    QFETCH(bool, nanofarad);
+    QFETCH(int, clicks);
+    QFETCH(QStringList, announced);
+    QFETCH(QStringList, reports);
+    WindowFixture f;
+    QVERIFY(f.active);
+    TQuelmar& w = *f.window;
+    w.MaskEdit2->setText(freq2);
+    w.RB8->setChecked(nanofarad);
+    w.Button1->setFocus(Qt::TabFocusReason);
+    const NotificationListener listener;
+    for (int click = 0; click < clicks; ++click)
+        QTest::keyClick(w.Button1, Qt::Key_Space);
+    QCOMPARE(listener.texts, announced);
+    QCOMPARE(QApplication::focusWidget(), w.Button1);
+    QCOMPARE(f.takeReports(), reports);
 }
 
 QUELMAR_WIDGET_TEST_MAIN(TestAccessibility)

@@ -253,6 +253,82 @@ def check_warning_is_announced(pyatspi, s, nodes):
     check(field.queryText().getText(0, -1) == "984,3", "the field did not get its text back")
 
 
+def check_attribute_runs(pyatspi, nodes):
+    """Each field's text is one attribute run, however a client walks it.
+
+    Orca joins the runs from getAttributeRun to split a text by language and
+    speaks what the joined runs cover: empty runs left out the last digit."""
+    for name in FIELDS:
+        text = by_name(nodes, pyatspi.ROLE_TEXT, name).queryText()
+        whole = text.getText(0, -1)
+        offset, covered = 0, []
+        while offset < len(whole):
+            _, start, end = text.getAttributeRun(offset, False)
+            covered.append((max(start, offset), end))
+            offset = max(end, offset + 1)
+        check(covered == [(0, len(whole))], f"{name}: attribute runs {covered} for {len(whole)} characters")
+
+
+def listen_while(pyatspi, kinds, act, done, timeout_ms):
+    """Runs act() in a thread and collects events of `kinds` until done(events) or the timeout.
+
+    Nothing in a listener may ask the program: it can be blocked."""
+    from gi.repository import GLib
+    events = []
+
+    def listen(event):
+        events.append((event.type, event.detail1, event.any_data, event.source))
+
+    pyatspi.Registry.registerEventListener(listen, *kinds)
+    loop = GLib.MainLoop()
+    GLib.timeout_add(timeout_ms, loop.quit)
+    actor = threading.Thread(target=act)
+    actor.start()
+
+    def finished():
+        if done(events):
+            loop.quit()
+            return False
+        return True
+    GLib.timeout_add(50, finished)
+    loop.run()
+    actor.join()
+    pyatspi.Registry.deregisterEventListener(listen, *kinds)
+    return events
+
+
+def check_calculate_is_announced(pyatspi, s, nodes, announcement):
+    """A completed Calculate announces its results in a notification and moves no focus; a
+    Calculate that fails announces nothing."""
+    calculate = by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, "Calculate").queryAction()
+    kinds = ("object:text-changed:insert", "object:state-changed:focused")
+
+    def announced(events):
+        return [e for e in events if e[0] == "object:text-changed:insert" and e[2] == announcement]
+    events = listen_while(pyatspi, kinds, lambda: calculate.doAction(0), announced, 8000)
+    said = announced(events)
+    check(len(said) == 1, f"{len(said)} announcements of {announcement!r}; seen: {[(e[0], e[2]) for e in events]}")
+    check(said[0][3].getRole() == pyatspi.ROLE_NOTIFICATION, f"the announcement came from a {said[0][3].getRoleName()}")
+    moved = [e for e in events if e[0] == "object:state-changed:focused"]
+    check(not moved, f"the focus moved: {[(e[3].name, e[1]) for e in moved]}")
+
+    # Equal frequencies: the division fails and its box speaks instead.
+    frequency = by_name(nodes, pyatspi.ROLE_TEXT, "Resonanzfrequenz mit externer Kapazität")
+    frequency.queryEditableText().setTextContents(FIELDS["Resonanzfrequenz"][1])
+    box = []
+
+    def fail_and_close():
+        calculate.doAction(0)
+        box.append(wait_for("the failure box", lambda: s.active_window() not in (None, s.main)))
+        s.key("Return")
+        s.wait_active(s.main, "the main window to be active again after the failure box")
+    events = listen_while(pyatspi, kinds, fail_and_close, lambda events: False, 4000)
+    check(box, "no failure box came up")
+    notes = [e for e in events if e[0] == "object:text-changed:insert" and e[3].getRole() == pyatspi.ROLE_NOTIFICATION]
+    check(not notes, f"a failed Calculate announced {[e[2] for e in notes]}")
+    frequency.queryEditableText().setTextContents(FIELDS["Resonanzfrequenz mit externer Kapazität"][1])
+
+
 def run(s):
     s.start_buses()
     s.start_program()
@@ -277,6 +353,9 @@ def run(s):
              .queryText().getText(0, -1) == "22,4626924712059" and
              any(n.getRole() == pyatspi.ROLE_LABEL and n.name == "nF" for n in walk(app)))
     check_units(pyatspi, list(walk(app)), [("Eigenkapazität", "nF"), ("Induktivität", "uH")])
+    check_attribute_runs(pyatspi, nodes)
+    check_calculate_is_announced(pyatspi, s, list(walk(app)),
+                                 "Eigenkapazität 22,4626924712059 nF, Induktivität 1,16392094021808 uH")
 
     check_warning_is_announced(pyatspi, s, list(walk(app)))
     code = s.close_main_window()
