@@ -82,6 +82,24 @@ class Session:
             # A German desktop: numbers with the decimal comma.
             "LC_NUMERIC": "de_DE.UTF-8",
         }
+        # The sanitizer build's settings reach the program, with a suppression file where the user
+        # can read it.
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                self.env[name] = ":".join(self._readable_option(option) for option in os.environ[name].split(":"))
+        # Qt's Wayland clipboard leaks at exit (see tests/lsan.supp); the fast unwinder stops short
+        # of the frames that name it.
+        if "ASAN_OPTIONS" in self.env:
+            self.env["ASAN_OPTIONS"] += ":fast_unwind_on_malloc=0"
+
+    def _readable_option(self, option):
+        key, _, value = option.partition("=")
+        if key != "suppressions" or not value:
+            return option
+        copy = os.path.join(self.scratch.name, os.path.basename(value))
+        shutil.copyfile(value, copy)
+        os.chmod(copy, 0o644)
+        return f"{key}={copy}"
 
     def _own_folder(self, name, mode):
         path = os.path.join(self.scratch.name, name)
