@@ -11,11 +11,11 @@ namespace quelmar {
 QWidget* BoxOwner();
 
 // Shows `box`, owned by `owner`, modal until it is closed, and keeps it above
-// its owner. Wayland compositors that do not stack a box over its transient
-// parent (sway 1.7 and 1.10) raise the owner over the box on a click into it,
-// and then ignore the box's request to be activated (sway: unless
-// focus_on_window_activation says so): the box is shown anew instead, which
-// every compositor puts on top with the focus.
+// its owner. A Wayland compositor that does not stack a box over its transient
+// parent (sway 1.7) raises the owner over the box on a click into it, and then
+// only marks the box urgent when it asks to be activated (sway's default
+// focus_on_window_activation): the box is shown anew instead, which puts it on
+// top with the focus. tests/e2e/run_wayland.py shows it.
 void ExecAbove(QDialog& box, QWidget* owner);
 
 }  // namespace quelmar
