@@ -29,6 +29,7 @@
 #include "widgets/readable_colour.h"
 
 using namespace quelmar;
+using quelmar::testing::SetActiveWindow;
 using quelmar::testing::WindowFixture;
 
 namespace {
@@ -523,7 +524,7 @@ private slots:
         f.expectModal = true;
         const FailureSink collecting = SetFailureSink({});
         if (!activeAtFailure)
-            QApplication::setActiveWindow(nullptr);
+            SetActiveWindow(nullptr);
         QPointer<QWidget> box;
         bool ownedByWindow = false, backOnTop = false;
         QTimer::singleShot(50, [&] {
@@ -532,7 +533,7 @@ private slots:
                 return;
             ownedByWindow = box->parentWidget() == f.window.get() &&
                             box->windowHandle()->transientParent() == f.window->windowHandle();
-            QApplication::setActiveWindow(f.window.get());
+            SetActiveWindow(f.window.get());
             QTimer::singleShot(100, [&] {
                 backOnTop = box && box->isVisible() && QApplication::activeWindow() == box;
                 if (box)

@@ -24,6 +24,17 @@
 
 namespace quelmar::testing {
 
+// Makes `window` the active window at once, as a window system does; null
+// leaves none active. Qt 6.5 and later deprecate this for programs, which ask
+// the window system instead (QWidget::activateWindow); a test needs it now.
+inline void SetActiveWindow(QWidget* window)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QApplication::setActiveWindow(window);
+    QT_WARNING_POP
+}
+
 class WindowFixture {
 public:
     WindowFixture()
@@ -33,7 +44,7 @@ public:
         previousSink_ = SetFailureSink([this](const QString& text) { reports_ << text; });
         window = std::make_unique<TQuelmar>();
         window->show();
-        QApplication::setActiveWindow(window.get());
+        SetActiveWindow(window.get());
         active = QTest::qWaitForWindowActive(window.get());
         // A box nobody expected would block the test: note it and close it.
         QObject::connect(&watchdog_, &QTimer::timeout, [this] {
