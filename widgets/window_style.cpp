@@ -15,7 +15,7 @@ constexpr int kIndicatorSpacing = 3;
 // its 1 px outline covers no pixel entirely (the most covered take about 90 %).
 constexpr double kCircleMargin = 1.2;
 
-// Fusion (Qt 6.4) draws a radio button's circle in the window colour darkened
+// Fusion (Qt 6.4 and 6.8) draws a radio button's circle in the window colour darkened
 // by 150 %, and uses the window colour for nothing else there: it is given a
 // window colour that darkens to a readable circle. The circle needs only the
 // option's common part. To see the circle without this: grab an unchecked
