@@ -156,13 +156,14 @@ class Session:
         self._end_all()
         return False
 
-    def _spawn(self, argv, log=None, **kwargs):
+    def _spawn(self, argv, log=None, env=None, **kwargs):
+        env = self.env if env is None else env
         if log is not None:
             with open(self._log(log), "w") as stream:
-                child = subprocess.Popen(argv, env=self.env, preexec_fn=_die_with_parent,
+                child = subprocess.Popen(argv, env=env, preexec_fn=_die_with_parent,
                                          stdout=subprocess.DEVNULL, stderr=stream, **kwargs)
         else:
-            child = subprocess.Popen(argv, env=self.env, preexec_fn=_die_with_parent, **kwargs)
+            child = subprocess.Popen(argv, env=env, preexec_fn=_die_with_parent, **kwargs)
         self.children.append(child)
         return child
 
