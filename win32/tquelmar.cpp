@@ -77,6 +77,8 @@ TQuelmar::TQuelmar(HINSTANCE instance)
     createWindow(instance, scale);
     createControls(instance, scale);
     annotateControls();
+    // A refused input before the first Calculate brings these texts back.
+    RememberInitialTexts();
     // The description is complete before any handler is attached.
     bindEvents();
     const HWND first = control(FocusOrder().front());

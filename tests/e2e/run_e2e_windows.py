@@ -143,6 +143,11 @@ def refused_input(s):
     """An input of 1000 or more: the warning, then the last calculation's texts; keys typed
     while it stands are dropped."""
     check(not warning_shown(s.shot()), "the red warning is visible at start")
+    # Before any Calculate the window's own texts come back.
+    _refuse_in_mask_edit1(s)
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+
     replace_text(s, MASK_EDIT3, "330")
     s.click(BUTTON1)
     expect_results(s, "2,24626924712059", "11,6392094021808")

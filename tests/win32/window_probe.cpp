@@ -4,6 +4,8 @@
 //   window_probe focus CLASS      the control with the keyboard focus in the window of class CLASS:
 //                                 its class, its text and its rectangle in the window's client area
 //   window_probe shortcut FILE    the target of the shell link FILE
+//   window_probe decimal MARK     sets the user's decimal separator and announces the change to
+//                                 every window, as the regional settings of the Control Panel do
 #include <windows.h>
 
 #include <shlobj.h>
@@ -95,6 +97,15 @@ int ShortcutTarget(const wchar_t* file)
     return read ? 0 : 1;
 }
 
+int SetDecimalSeparator(const wchar_t* mark)
+{
+    if (!SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, mark))
+        return 1;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -106,6 +117,8 @@ int wmain(int argc, wchar_t** argv)
         return Focus(argv[2]);
     if (command == L"shortcut")
         return ShortcutTarget(argv[2]);
-    Print(L"usage: window_probe box CAPTION | focus CLASS | shortcut FILE");
+    if (command == L"decimal")
+        return SetDecimalSeparator(argv[2]);
+    Print(L"usage: window_probe box CAPTION | focus CLASS | shortcut FILE | decimal MARK");
     return 2;
 }
