@@ -13,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev fonts-wine fonts-liberation2
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev doctest-dev fonts-wine fonts-liberation2
                 qt6-translations-l10n)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi)
@@ -40,8 +40,11 @@ install_missing() {
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 }
 
+# build PRESET [CMAKE ARGS]: configures BUILD_DIR with a preset of CMakePresets.json, then builds.
 build() {
-    cmake -S . -B "$BUILD_DIR" -G Ninja "$@"
+    local preset=$1
+    shift
+    cmake --preset "$preset" -B "$BUILD_DIR" "$@"
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }
 
@@ -53,20 +56,20 @@ run_tests() {
 case "${1:-}" in
 run)
     install_missing "${BUILD_PACKAGES[@]}"
-    build
-    # The input fields only ever produce a decimal comma. Qt 6.4 looks for a
-    # screen reader only at start-up; the switch lets one started later find us.
-    exec env LC_NUMERIC=de_DE.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BUILD_DIR/app/quelmar"
+    build default
+    # Qt 6.4 looks for a screen reader only at start-up; the switch lets one
+    # started later find us.
+    exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BUILD_DIR/app/quelmar"
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build
+    build default
     run_tests
     ;;
 sanitize)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     BUILD_DIR=${QUELMAR_SANITIZE_BUILD_DIR:-build-asan}
-    build -DQUELMAR_SANITIZE=ON -DQUELMAR_BENCH=OFF
+    build sanitizers
     # Any report ends the test that made it; leaks count. The suppressions cover system
     # libraries only (see the file).
     export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
@@ -77,14 +80,14 @@ sanitize)
 test-portable)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     BUILD_DIR=${QUELMAR_PORTABLE_BUILD_DIR:-build-portable}
-    build -DQUELMAR_EXTENDED=portable -DQUELMAR_BENCH=OFF
+    build portable
     run_tests
     ;;
 test-arm64)
     dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
     install_missing "${BUILD_PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
     BUILD_DIR=${QUELMAR_ARM64_BUILD_DIR:-build-arm64}
-    build -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DQUELMAR_BENCH=OFF
+    build arm64
     # Each test program runs under qemu-aarch64, the toolchain file's emulator. Left out: the
     # end-to-end runs, whose driver starts the program directly, not through the emulator, and
     # the install and package checks, which expect a package of the host's architecture.

@@ -71,9 +71,11 @@ for fs in sys dev; do
     mount --make-rslave "$root/$fs"
 done
 
-# A login's plain environment, not the host's: no locale, no display, no build settings.
+# A login's plain environment, not the host's: no locale, no display, no build settings but
+# CI's warnings-as-errors switch.
 start=$SECONDS
 chroot "$root" /usr/bin/env -i HOME=/root TERM="${TERM:-dumb}" \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    QUELMAR_WARNINGS_AS_ERRORS="${QUELMAR_WARNINGS_AS_ERRORS:-}" \
     /bin/bash -c 'cd /root/quelmar && ./quelmar.sh test'
 echo "./quelmar.sh test on $suite passed in $((SECONDS - start)) s"

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <tuple>
-#include <utility>
 
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include "widgets/input_field.h"
 #include "widgets/label_caption.h"
 #include "widgets/number_field.h"
+#include "widgets/qt_text.h"
 #include "widgets/radio_group.h"
 #include "widgets/readable_colour.h"
 
@@ -21,26 +21,15 @@ namespace quelmar {
 
 namespace {
 
-constexpr QSize kClientSize{468, 397};
-constexpr int kWindowFontPixels = 11;
-constexpr int kWarningFontPixels = 16;
-constexpr QColor kResultColour{0, 0, 128};
-constexpr QColor kWarningColour{255, 0, 0};
-
-QFont WindowFont()
+QFont FontOf(const FontDescription& description)
 {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(kWindowFontPixels);
+    QFont font(ToQString(description.face));
+    font.setPixelSize(description.pixelHeight);
+    font.setBold(description.bold);
     return font;
 }
 
-QFont WarningFont()
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(kWarningFontPixels);
-    font.setBold(true);
-    return font;
-}
+QColor ColourOf(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
 
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -49,41 +38,21 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
     widget->setPalette(palette);
 }
 
-template <typename Control>
-Control* Place(Control* control, const char* name, const QRect& geometry)
-{
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(geometry);
-    return control;
-}
+QRect RectOf(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
-// Labels size themselves to their text.
-template <typename Label = QLabel>
-Label* MakeLabel(QWidget* parent, const char* name, QPoint at, const QString& text)
+// Labels size themselves to their text; the warning is announced when shown.
+QLabel* MakeLabel(const ControlDescription& d, QWidget* parent)
 {
-    auto* label = new Label(parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(at);
-    SetCaption(label, text);
+    QLabel* label = d.id == Control::Label6 ? new WarningLabel(parent) : new QLabel(parent);
+    label->move(d.bounds.left, d.bounds.top);
     return label;
-}
-
-template <typename Field>
-Field* MakeField(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-                 const QString& accessibleName)
-{
-    auto* field = Place(new Field(parent), name, geometry);
-    field->setText(text);
-    field->setAccessibleName(accessibleName);
-    return field;
 }
 
 // Read-only, borderless and in the window's colour (applyColours): the number
 // reads as text on the window, yet can be selected and copied.
-QLineEdit* MakeResult(QWidget* parent, const char* name, const QRect& geometry, const QString& text,
-                      const QString& accessibleName)
+QLineEdit* MakeResult(QWidget* parent)
 {
-    auto* field = MakeField<NumberField>(parent, name, geometry, text, accessibleName);
+    auto* field = new NumberField(parent);
     field->setReadOnly(true);
     field->setFrame(false);
     // Level with the labels beside it, which start at the top.
@@ -91,33 +60,34 @@ QLineEdit* MakeResult(QWidget* parent, const char* name, const QRect& geometry, 
     return field;
 }
 
-QWidget* MakePanel(QWidget* parent, const char* name, const QRect& geometry, const QString& accessibleName)
+QPushButton* MakeButton(QWidget* parent)
 {
-    auto* panel = Place(new QWidget(parent), name, geometry);
-    panel->setAccessibleName(accessibleName);
-    return panel;
+    auto* button = new QPushButton(parent);
+    // Enter and Space on the focused button calculate; there is no default button.
+    button->setAutoDefault(true);
+    return button;
 }
 
-QRadioButton* MakeRadio(QWidget* panel, const char* name, const QRect& geometry, const QString& text, bool checked)
+template <typename Control>
+Control* As(QWidget* widget)
 {
-    auto* button = Place(new QRadioButton(text, panel), name, geometry);
-    button->setChecked(checked);
-    // Tab lands on the button, never on its panel: the button says which quantity it sets.
-    button->setAccessibleName(QStringLiteral("%1, %2").arg(text, panel->accessibleName()));
-    return button;
+    return static_cast<Control*>(widget);
 }
 
 }  // namespace
 
 TQuelmar::TQuelmar(QWidget* parent) : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Quelmar"));
-    setWindowTitle(QStringLiteral("Quelmar"));
-    setFont(WindowFont());
-    resize(kClientSize);
+    setObjectName(QLatin1String(kMainWindow.name));
+    setWindowTitle(ToQString(kMainWindow.caption));
+    setFont(FontOf(kWindowFont));
+    resize(kMainWindow.clientWidth, kMainWindow.clientHeight);
     createControls();
     applyColours();
     arrangeTabOrder();
+    // The window shows its initial texts; a refused input before the first
+    // Calculate brings these back.
+    RememberInitialTexts();
     // The description is complete before any handler is attached.
     bindEvents();
     MaskEdit1->setFocus(Qt::OtherFocusReason);
@@ -126,63 +96,97 @@ TQuelmar::TQuelmar(QWidget* parent) : QWidget(parent)
 
 void TQuelmar::createControls()
 {
-    const auto initial = InitialTexts();
-    Label1 = MakeLabel(this, "Label1", {32, 51}, QStringLiteral("Resonanzfrequenz ..............."));
-    Label2 = MakeLabel(this, "Label2", {32, 107}, QStringLiteral("Resonanzfrequenz (mit ext. C) ."));
-    Label3 = MakeLabel(this, "Label3", {32, 163}, QStringLiteral("Externe Kapazität ................"));
-    Label4 = MakeLabel(this, "Label4", {32, 219}, QStringLiteral("Eigenkapazität ..................."));
-    Label5 = MakeLabel(this, "Label5", {32, 275}, QStringLiteral("Induktivität ......................."));
-    Label6 =
-        MakeLabel<WarningLabel>(this, "Label6", {120, 16}, QStringLiteral("!!!  Wert muss kleiner 1000 sein  !!!"));
-    Label6->setAccessibleName(QStringLiteral("Wert muss kleiner 1000 sein"));
-    Label6->setFont(WarningFont());
-    SetCaption(Label6, Label6->text());
-    Label6->hide();
-    CLabel = MakeLabel(this, "CLabel", {305, 219}, QStringLiteral("pF"));
-    LLabel = MakeLabel(this, "LLabel", {305, 275}, QStringLiteral("mH"));
+    // Panels come before their buttons in the description.
+    for (const ControlDescription& description : kControls)
+        controls_[int(description.id)] = createControl(description);
+    nameControls();
 
-    MaskEdit1 = MakeField<InputField>(this, "MaskEdit1", {186, 48, 103, 21}, initial[kSavedFreq1],
-                                      QStringLiteral("Resonanzfrequenz"));
-    MaskEdit2 = MakeField<InputField>(this, "MaskEdit2", {186, 104, 103, 21}, initial[kSavedFreq2],
-                                      QStringLiteral("Resonanzfrequenz mit externer Kapazität"));
-    MaskEdit3 = MakeField<InputField>(this, "MaskEdit3", {186, 160, 103, 21}, initial[kSavedCapacitance],
-                                      QStringLiteral("Externe Kapazität"));
-    Edit1 = MakeResult(this, "Edit1", {187, 221, 102, 21}, initial[kSavedSelfCap], QStringLiteral("Eigenkapazität"));
-    Edit2 = MakeResult(this, "Edit2", {188, 275, 103, 21}, initial[kSavedInductance], QStringLiteral("Induktivität"));
-    // A screen reader speaks a field's label for the field: the label's
-    // leader dots are for the eye, so it is spoken with the field's name.
-    for (auto [label, field] : {std::pair<QLabel*, QLineEdit*>{Label1, MaskEdit1},
-                                {Label2, MaskEdit2},
-                                {Label3, MaskEdit3},
-                                {Label4, Edit1},
-                                {Label5, Edit2}}) {
-        label->setBuddy(field);
-        label->setAccessibleName(field->accessibleName());
+    for (const ControlDescription& d : kControls) {
+        if (d.labels)
+            As<QLabel>(control(d.id))->setBuddy(control(*d.labels));
+        if (d.unitOf)
+            SetUnitCaption(As<QLabel>(control(d.id)), control(*d.unitOf), ToQString(d.caption));
     }
-    SetUnitCaption(CLabel, Edit1, CLabel->text());
-    SetUnitCaption(LLabel, Edit2, LLabel->text());
-
-    Panel1 = MakePanel(this, "Panel1", {295, 41, 137, 33}, QStringLiteral("Einheit der Resonanzfrequenz"));
-    RB1 = MakeRadio(Panel1, "RB1", {8, 8, 33, 17}, QStringLiteral("Hz"), false);
-    RB2 = MakeRadio(Panel1, "RB2", {56, 8, 34, 17}, QStringLiteral("kHz"), true);
-    RB3 = MakeRadio(Panel1, "RB3", {96, 8, 41, 17}, QStringLiteral("MHz"), false);
-    Panel2 = MakePanel(this, "Panel2", {295, 97, 137, 33},
-                       QStringLiteral("Einheit der Resonanzfrequenz mit externer Kapazität"));
-    RB4 = MakeRadio(Panel2, "RB4", {8, 8, 33, 17}, QStringLiteral("Hz"), false);
-    RB5 = MakeRadio(Panel2, "RB5", {56, 8, 34, 17}, QStringLiteral("kHz"), true);
-    RB6 = MakeRadio(Panel2, "RB6", {96, 8, 41, 17}, QStringLiteral("MHz"), false);
-    Panel3 = MakePanel(this, "Panel3", {295, 154, 137, 32}, QStringLiteral("Einheit der externen Kapazität"));
-    RB7 = MakeRadio(Panel3, "RB7", {10, 8, 31, 17}, QStringLiteral("pF"), true);
-    RB8 = MakeRadio(Panel3, "RB8", {55, 8, 34, 17}, QStringLiteral("nF"), false);
-    RB9 = MakeRadio(Panel3, "RB9", {95, 8, 34, 17}, QStringLiteral("uF"), false);
-    new RadioGroup({RB1, RB2, RB3}, this);
-    new RadioGroup({RB4, RB5, RB6}, this);
-    new RadioGroup({RB7, RB8, RB9}, this);
-
-    Button1 = Place(new QPushButton(QStringLiteral("Calculate"), this), "Button1", {186, 328, 103, 25});
-    // Enter and Space on the focused button calculate; there is no default button.
-    Button1->setAutoDefault(true);
+    for (QWidget* panel : {Panel1, Panel2, Panel3}) {
+        std::array<QRadioButton*, kUnitsPerGroup> buttons{};
+        int n = 0;
+        for (const ControlDescription& d : kControls) {
+            if (d.panel && control(*d.panel) == panel)
+                buttons[n++] = As<QRadioButton>(control(d.id));
+        }
+        new RadioGroup(buttons, this);
+    }
 }
+
+QWidget* TQuelmar::createControl(const ControlDescription& d)
+{
+    QWidget* const parent = d.panel ? control(*d.panel) : this;
+    const QString caption = ToQString(InitialCaption(d.id));
+    QWidget* widget = nullptr;
+    switch (d.kind) {
+    case ControlKind::Label: widget = MakeLabel(d, parent); break;
+    case ControlKind::InputField: widget = new InputField(parent); break;
+    case ControlKind::ResultField: widget = MakeResult(parent); break;
+    case ControlKind::Panel: widget = new QWidget(parent); break;
+    case ControlKind::RadioButton: widget = new QRadioButton(parent); break;
+    case ControlKind::PushButton: widget = MakeButton(parent); break;
+    }
+    widget->setObjectName(QLatin1String(d.name));
+    if (d.font != &kWindowFont)
+        widget->setFont(FontOf(*d.font));
+    if (d.kind != ControlKind::Label)
+        widget->setGeometry(RectOf(d.bounds));
+    // Controls without a name of their own are spoken by their caption, which may change.
+    if (const std::u16string name = AccessibleName(d.id); !name.empty())
+        widget->setAccessibleName(ToQString(name));
+
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        SetCaption(label, caption);
+    else if (auto* field = qobject_cast<QLineEdit*>(widget))
+        field->setText(caption);
+    else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        radio->setText(caption);
+        radio->setChecked(d.checked);
+    } else if (auto* button = qobject_cast<QPushButton*>(widget))
+        button->setText(caption);
+    if (!d.visible)
+        widget->hide();
+    return widget;
+}
+
+void TQuelmar::nameControls()
+{
+    MaskEdit1 = As<InputField>(control(Control::MaskEdit1));
+    MaskEdit2 = As<InputField>(control(Control::MaskEdit2));
+    MaskEdit3 = As<InputField>(control(Control::MaskEdit3));
+    Edit1 = As<QLineEdit>(control(Control::Edit1));
+    Edit2 = As<QLineEdit>(control(Control::Edit2));
+    Label1 = As<QLabel>(control(Control::Label1));
+    Label2 = As<QLabel>(control(Control::Label2));
+    Label3 = As<QLabel>(control(Control::Label3));
+    Label4 = As<QLabel>(control(Control::Label4));
+    Label5 = As<QLabel>(control(Control::Label5));
+    Panel1 = control(Control::Panel1);
+    RB1 = As<QRadioButton>(control(Control::RB1));
+    RB2 = As<QRadioButton>(control(Control::RB2));
+    RB3 = As<QRadioButton>(control(Control::RB3));
+    Panel2 = control(Control::Panel2);
+    RB4 = As<QRadioButton>(control(Control::RB4));
+    RB5 = As<QRadioButton>(control(Control::RB5));
+    RB6 = As<QRadioButton>(control(Control::RB6));
+    Panel3 = control(Control::Panel3);
+    RB7 = As<QRadioButton>(control(Control::RB7));
+    RB8 = As<QRadioButton>(control(Control::RB8));
+    RB9 = As<QRadioButton>(control(Control::RB9));
+    Button1 = As<QPushButton>(control(Control::Button1));
+    Label6 = As<QLabel>(control(Control::Label6));
+    CLabel = As<QLabel>(control(Control::CLabel));
+    LLabel = As<QLabel>(control(Control::LLabel));
+}
+
+QLineEdit* TQuelmar::field(SavedTextPosition position) const { return As<QLineEdit>(control(FieldAt(position))); }
+
+QRadioButton* TQuelmar::unitButton(int button) const { return As<QRadioButton>(control(UnitButtonControl(button))); }
 
 // Navy results and the red warning are the window's colours on a light
 // desktop; on a dark one they would be all but unreadable (navy on #323232 is
@@ -190,14 +194,19 @@ void TQuelmar::createControls()
 void TQuelmar::applyColours()
 {
     const QPalette& palette = this->palette();
-    const QColor result = ColourOn(kResultColour, palette);
-    for (QLabel* label : {Label4, Label5, CLabel, LLabel})
-        SetColour(label, QPalette::WindowText, result);
-    for (QLineEdit* field : {Edit1, Edit2}) {
-        SetColour(field, QPalette::Base, palette.color(QPalette::Window));
-        SetColour(field, QPalette::Text, result);
+    for (const ControlDescription& d : kControls) {
+        if (d.font->colour == TextColour::System)
+            continue;
+        const QColor colour =
+            ColourOn(ColourOf(d.font->colour == TextColour::Result ? kResultColour : kWarningColour), palette);
+        QWidget* const widget = control(d.id);
+        if (d.kind == ControlKind::ResultField) {
+            SetColour(widget, QPalette::Base, palette.color(QPalette::Window));
+            SetColour(widget, QPalette::Text, colour);
+        } else {
+            SetColour(widget, QPalette::WindowText, colour);
+        }
     }
-    SetColour(Label6, QPalette::WindowText, ColourOn(kWarningColour, palette));
     coloursApplied_ = true;
 }
 
@@ -214,16 +223,15 @@ void TQuelmar::changeEvent(QEvent* event)
 // Unchecked radio buttons are no tab stops (RadioGroup), so Tab passes them.
 void TQuelmar::arrangeTabOrder()
 {
-    QWidget* const order[] = {MaskEdit1, MaskEdit2, MaskEdit3, Edit1, Edit2, RB1, RB2,    RB3,
-                              RB4,       RB5,       RB6,       RB7,   RB8,   RB9, Button1};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
-        setTabOrder(order[i], order[i + 1]);
+    const std::vector<Control> order = FocusOrder();
+    for (std::size_t i = 0; i + 1 < order.size(); ++i)
+        setTabOrder(control(order[i]), control(order[i + 1]));
 }
 
 void TQuelmar::bindEvents()
 {
     using Change = void (TQuelmar::*)(QObject*);
-    using KeyPress = void (TQuelmar::*)(QObject*, QChar&);
+    using KeyPress = void (TQuelmar::*)(QObject*, char16_t&);
     const std::array<std::tuple<InputField*, Change, KeyPress>, 3> fields{{
         {MaskEdit1, &TQuelmar::MaskEdit1Change, &TQuelmar::MaskEdit1KeyPress},
         {MaskEdit2, &TQuelmar::MaskEdit2Change, &TQuelmar::MaskEdit2KeyPress},
@@ -233,7 +241,7 @@ void TQuelmar::bindEvents()
         connect(field, &QLineEdit::textChanged, this,
                 [this, field, change] { Guarded([&] { (this->*change)(field); }); });
         field->setKeyPressHook(
-            [this, field, keyPress](QChar& key) { Guarded([&] { (this->*keyPress)(field, key); }); });
+            [this, field, keyPress](char16_t& key) { Guarded([&] { (this->*keyPress)(field, key); }); });
     }
 
     using Click = void (TQuelmar::*)(QObject*);
@@ -243,7 +251,7 @@ void TQuelmar::bindEvents()
     // A unit's handler runs once each time its button becomes checked,
     // by mouse, arrow key or code; a click on the checked button runs nothing.
     for (std::size_t i = 0; i < unitClicks.size(); ++i) {
-        QRadioButton* const button = unitButtons()[i];
+        QRadioButton* const button = unitButton(int(i));
         const Click click = unitClicks[i];
         connect(button, &QRadioButton::toggled, this, [this, button, click](bool checked) {
             if (checked)

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "calc/calc_state.h"
+#include "form/window_description.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,8 +15,9 @@ namespace quelmar {
 
 class InputField;
 
-// The main window. tquelmar.cpp holds the window's description and its event
-// bindings; tquelmar_handlers.cpp the handlers, each of which calls the core.
+// The main window, built from its description (form/window_description.h).
+// tquelmar.cpp builds it and binds the events; tquelmar_handlers.cpp holds
+// the handlers, each of which calls the core.
 class TQuelmar : public QWidget {
 public:
     explicit TQuelmar(QWidget* parent = nullptr);
@@ -49,20 +50,21 @@ public:
     QLabel* CLabel;
     QLabel* LLabel;
 
+    // The control a description entry made.
+    QWidget* control(Control id) const { return controls_[int(id)]; }
+    // The field that shows a SavedTexts position.
+    QLineEdit* field(SavedTextPosition position) const;
     // RB1 … RB9, in the order of the unit table (kUnitButtons).
-    std::array<QRadioButton*, kUnitButtons.size()> unitButtons() const
-    {
-        return {RB1, RB2, RB3, RB4, RB5, RB6, RB7, RB8, RB9};
-    }
+    QRadioButton* unitButton(int button) const;
 
     // HANDLERS
     void Button1Click(QObject* sender);
     void MaskEdit3Change(QObject* sender);
     void MaskEdit1Change(QObject* sender);
     void MaskEdit2Change(QObject* sender);
-    void MaskEdit3KeyPress(QObject* sender, QChar& key);
-    void MaskEdit2KeyPress(QObject* sender, QChar& key);
-    void MaskEdit1KeyPress(QObject* sender, QChar& key);
+    void MaskEdit3KeyPress(QObject* sender, char16_t& key);
+    void MaskEdit2KeyPress(QObject* sender, char16_t& key);
+    void MaskEdit1KeyPress(QObject* sender, char16_t& key);
     void RB1Click(QObject* sender);
     void RB2Click(QObject* sender);
     void RB3Click(QObject* sender);
@@ -78,10 +80,13 @@ protected:
 
 private:
     void createControls();
+    QWidget* createControl(const ControlDescription& description);
+    void nameControls();
     void applyColours();
     void arrangeTabOrder();
     void bindEvents();
 
+    std::array<QWidget*, kControlCount> controls_{};
     bool coloursApplied_ = false;  // from then on the colours follow the palette
 };
 

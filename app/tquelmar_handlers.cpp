@@ -2,13 +2,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QThread>
 
-#include "app/range_guard.h"
 #include "app/tquelmar.h"
 #include "calc/calculate.h"
 #include "input/key_filter.h"
+#include "input/range_guard.h"
 #include "widgets/accessibility.h"
 #include "widgets/input_field.h"
+#include "widgets/qt_text.h"
+#include "widgets/queued_input.h"
 
 namespace quelmar {
 
@@ -19,21 +22,52 @@ class WindowForm : public CalculateForm {
 public:
     explicit WindowForm(TQuelmar& window) : w_(window) {}
 
-    bool isUnitChecked(int button) const override { return w_.unitButtons()[button]->isChecked(); }
-    QString text(SavedTextPosition position) const override { return field(position)->text(); }
-    void setText(SavedTextPosition position, const QString& text) override { field(position)->setText(text); }
-    void setCapUnitCaption(const QString& caption) override { SetUnitCaption(w_.CLabel, w_.Edit1, caption); }
-    void setIndUnitCaption(const QString& caption) override { SetUnitCaption(w_.LLabel, w_.Edit2, caption); }
-
-private:
-    QLineEdit* field(SavedTextPosition position) const
+    bool isUnitChecked(int button) const override { return w_.unitButton(button)->isChecked(); }
+    std::u16string text(SavedTextPosition position) const override { return ToU16String(w_.field(position)->text()); }
+    void setText(SavedTextPosition position, std::u16string_view text) override
     {
-        QLineEdit* const fields[kWindowTextCount] = {w_.MaskEdit1, w_.MaskEdit2, w_.MaskEdit3, w_.Edit1, w_.Edit2};
-        return fields[position];
+        w_.field(position)->setText(ToQString(text));
+    }
+    void setCapUnitCaption(std::u16string_view caption) override
+    {
+        SetUnitCaption(w_.CLabel, w_.Edit1, ToQString(caption));
+    }
+    void setIndUnitCaption(std::u16string_view caption) override
+    {
+        SetUnitCaption(w_.LLabel, w_.Edit2, ToQString(caption));
     }
 
+private:
     TQuelmar& w_;
 };
+
+// The range guard's view of the window.
+class WindowGuardView : public RangeGuardView {
+public:
+    explicit WindowGuardView(TQuelmar& window) : w_(window) {}
+
+    std::u16string text(SavedTextPosition field) const override { return ToU16String(w_.field(field)->text()); }
+    void setText(SavedTextPosition field, std::u16string_view text) override
+    {
+        w_.field(field)->setText(ToQString(text));
+    }
+    void showWarning() override { w_.Label6->show(); }
+    void hideWarning() override { w_.Label6->hide(); }
+    void pause(std::chrono::milliseconds duration) override
+    {
+        QThread::msleep(static_cast<unsigned long>(duration.count()));
+    }
+    void dropQueuedKeyInput() override { DiscardQueuedKeyInput(); }
+
+private:
+    TQuelmar& w_;
+};
+
+void GuardField(TQuelmar& window, SavedTextPosition field)
+{
+    WindowGuardView view(window);
+    GuardRange(view, field);
+}
 
 }  // namespace
 
@@ -43,13 +77,13 @@ void TQuelmar::Button1Click(QObject*)
     Calculate(form);
 }
 
-void TQuelmar::MaskEdit1Change(QObject*) { GuardRange(*this, MaskEdit1, kSavedFreq1); }
-void TQuelmar::MaskEdit2Change(QObject*) { GuardRange(*this, MaskEdit2, kSavedFreq2); }
-void TQuelmar::MaskEdit3Change(QObject*) { GuardRange(*this, MaskEdit3, kSavedCapacitance); }
+void TQuelmar::MaskEdit1Change(QObject*) { GuardField(*this, kSavedFreq1); }
+void TQuelmar::MaskEdit2Change(QObject*) { GuardField(*this, kSavedFreq2); }
+void TQuelmar::MaskEdit3Change(QObject*) { GuardField(*this, kSavedCapacitance); }
 
-void TQuelmar::MaskEdit1KeyPress(QObject*, QChar& key) { FilterNumberKey(key); }
-void TQuelmar::MaskEdit2KeyPress(QObject*, QChar& key) { FilterNumberKey(key); }
-void TQuelmar::MaskEdit3KeyPress(QObject*, QChar& key) { FilterNumberKey(key); }
+void TQuelmar::MaskEdit1KeyPress(QObject*, char16_t& key) { FilterNumberKey(key); }
+void TQuelmar::MaskEdit2KeyPress(QObject*, char16_t& key) { FilterNumberKey(key); }
+void TQuelmar::MaskEdit3KeyPress(QObject*, char16_t& key) { FilterNumberKey(key); }
 
 // Choosing a unit stores its factor at once; nothing is converted or
 // recalculated until the next Calculate.

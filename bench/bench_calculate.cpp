@@ -5,7 +5,7 @@
 // number texts alone.
 #include <benchmark/benchmark.h>
 
-#include <QString>
+#include <string>
 
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
@@ -17,34 +17,44 @@ using namespace quelmar;
 namespace {
 
 struct Inputs {
-    QString freq1, freq2, capacitance;
+    std::u16string freq1, freq2, capacitance;
 };
 
 struct Outputs {
-    QString capText, capUnit, indText, indUnit;
+    std::u16string capText, capUnit, indText, indUnit;
     bool operator==(const Outputs&) const = default;
 };
 
 constexpr int kKilohertzButton = 1;
 constexpr int kPicofaradButton = 0;
 
+// For the error message: number texts and unit captions are ASCII; anything else shows as "?".
+std::string Ascii(const std::u16string& text)
+{
+    std::string out;
+    for (char16_t c : text)
+        out += c < 0x80 ? char(c) : '?';
+    return out;
+}
+
 Outputs CalculateOnPlainForm(const Inputs& in)
 {
     PlainForm form(in.freq1, kKilohertzButton, in.freq2, kKilohertzButton, in.capacitance, kPicofaradButton);
     Calculate(form);
-    return {form.texts[kSavedSelfCap], form.capUnit, form.texts[kSavedInductance], form.indUnit};
+    return {form.texts[kSavedSelfCap], form.capUnitCaption, form.texts[kSavedInductance], form.indUnitCaption};
 }
 
 void RunCalculate(benchmark::State& state, const Inputs& in, const Outputs& expected)
 {
     ResetFloatingPointUnit();
-    SetDecimalMark(u',');
+    LoadDecimalMark(u",");
 
     // A figure for a wrong calculation would be worthless.
     const Outputs first = CalculateOnPlainForm(in);
     if (!(first == expected)) {
-        state.SkipWithError(qPrintable(QStringLiteral("unexpected result %1 %2, %3 %4")
-                                           .arg(first.capText, first.capUnit, first.indText, first.indUnit)));
+        const std::string message = "unexpected result " + Ascii(first.capText) + ' ' + Ascii(first.capUnit) + ", " +
+                                    Ascii(first.indText) + ' ' + Ascii(first.indUnit);
+        state.SkipWithError(message.c_str());
         return;
     }
     for (auto _ : state) {
@@ -57,9 +67,7 @@ void RunCalculate(benchmark::State& state, const Inputs& in, const Outputs& expe
 // The window's initial inputs: 4 capacitance steps and 5 inductance steps.
 void BM_CalculateDefaults(benchmark::State& state)
 {
-    RunCalculate(state, {QStringLiteral("984,3"), QStringLiteral("919,1"), QStringLiteral("3,3")},
-                 {QStringLiteral("22,4626924712059"), QStringLiteral("pF"), QStringLiteral("1,16392094021808"),
-                  QStringLiteral("mH")});
+    RunCalculate(state, {u"984,3", u"919,1", u"3,3"}, {u"22,4626924712059", u"pF", u"1,16392094021808", u"mH"});
 }
 BENCHMARK(BM_CalculateDefaults);
 
@@ -67,9 +75,7 @@ BENCHMARK(BM_CalculateDefaults);
 // (6 steps, no unit text), and a fractional input with more digits is read.
 void BM_CalculateTinyCx(benchmark::State& state)
 {
-    RunCalculate(
-        state, {QStringLiteral("984,3"), QStringLiteral("919,1"), QStringLiteral("0,0001")},
-        {QStringLiteral("680,687650642602"), QString(), QStringLiteral("38,4093910271965"), QStringLiteral("H")});
+    RunCalculate(state, {u"984,3", u"919,1", u"0,0001"}, {u"680,687650642602", u"", u"38,4093910271965", u"H"});
 }
 BENCHMARK(BM_CalculateTinyCx);
 

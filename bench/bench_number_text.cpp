@@ -8,9 +8,8 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include <QString>
 
 #include "calc/number_text.h"
 #include "platform/decimal_mark.h"
@@ -33,21 +32,21 @@ const std::vector<std::vector<Extended>> kValues = {
      Extended::fromBits(0x7FFE, 0xFFFFFFFFFFFFFFFF), std::numeric_limits<double>::denorm_min()},
 };
 
-std::vector<QString> CommaTexts(std::int64_t set)
+std::vector<std::u16string> CommaTexts(std::int64_t set)
 {
-    std::vector<QString> texts;
-    for (const char* text : kTexts[set])
-        texts.push_back(QString::fromLatin1(text));
+    std::vector<std::u16string> texts;
+    for (std::string_view text : kTexts[set])
+        texts.emplace_back(text.begin(), text.end());
     return texts;
 }
 
 void BM_ReadNumberText(benchmark::State& state)
 {
     ResetFloatingPointUnit();
-    SetDecimalMark(u',');
-    const std::vector<QString> texts = CommaTexts(state.range(0));
+    LoadDecimalMark(u",");
+    const std::vector<std::u16string> texts = CommaTexts(state.range(0));
     for (auto _ : state)
-        for (const QString& text : texts)
+        for (const std::u16string& text : texts)
             benchmark::DoNotOptimize(ReadNumberText(text));
     state.SetItemsProcessed(state.iterations() * std::int64_t(texts.size()));
 }
@@ -81,7 +80,7 @@ BENCHMARK(BM_strtold)->Arg(0)->Arg(1);
 void BM_WriteNumberText(benchmark::State& state)
 {
     ResetFloatingPointUnit();
-    SetDecimalMark(u',');
+    LoadDecimalMark(u",");
     const std::vector<Extended>& values = kValues[state.range(0)];
     for (auto _ : state)
         for (Extended value : values)

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdint>
-
-#include <QString>
+#include <string>
+#include <string_view>
 
 namespace quelmar {
 
@@ -21,17 +21,13 @@ enum SavedTextPosition : int {
 inline constexpr int kWindowTextCount = 5;
 
 // The texts the window starts with: the default inputs and exactly what a
-// Calculate on them shows.
-inline std::array<QString, kWindowTextCount> InitialTexts()
-{
-    return {
-        QStringLiteral("984,3"),
-        QStringLiteral("919,1"),
-        QStringLiteral("3,3"),
-        QStringLiteral("22,4626924712059"),
-        QStringLiteral("1,16392094021808"),
-    };
-}
+// Calculate on them shows, written here with a decimal comma.
+inline constexpr std::array<std::u16string_view, kWindowTextCount> kInitialTexts = {
+    u"984,3", u"919,1", u"3,3", u"22,4626924712059", u"1,16392094021808",
+};
+
+// The initial texts as the window shows them: with the decimal mark in force.
+std::array<std::u16string, kWindowTextCount> InitialTexts();
 
 // The one record through which the window's handlers share their data.
 struct CalcStateRecord {
@@ -48,15 +44,19 @@ struct CalcStateRecord {
     double OmegaSqDiff = 0.0;  // Omega1Sq − Omega2Sq
     std::int32_t CapSteps = 0;
     std::int32_t IndSteps = 0;
-    std::array<QString, kLadderSlots> IndUnitNames;
-    std::array<QString, kLadderSlots> CapUnitNames;
-    // MaskEdit1, MaskEdit2, MaskEdit3, Edit1, Edit2. Before the first
-    // Calculate they hold the window's initial texts, so that a refused input
-    // right after start restores those instead of emptying the fields.
-    std::array<QString, kWindowTextCount> SavedTexts = InitialTexts();
+    std::array<std::u16string, kLadderSlots> IndUnitNames;
+    std::array<std::u16string, kLadderSlots> CapUnitNames;
+    // MaskEdit1, MaskEdit2, MaskEdit3, Edit1, Edit2. A window, once it shows
+    // its initial texts, remembers them here (RememberInitialTexts), so that a
+    // refused input right after start restores those instead of emptying the
+    // fields.
+    std::array<std::u16string, kWindowTextCount> SavedTexts;
 };
 
 extern CalcStateRecord CalcState;
+
+// SavedTexts := InitialTexts(), as a window does once it shows them.
+void RememberInitialTexts();
 
 // UNIT FACTORS
 
@@ -68,23 +68,24 @@ inline constexpr double kNanofarad = 1e-9;
 inline constexpr double kMicrofarad = 1e-6;
 
 // The unit radio buttons RB1 … RB9 (index 0 … 8), three to a group: the
-// factor each one sets and its value. The unit selectors and the Calculate
-// command both store through this table.
+// factor each one sets, its value and its caption. The unit selectors, the
+// Calculate command and both windows take them from this table.
 struct UnitButton {
     double CalcStateRecord::*factor;
     double value;
+    std::u16string_view caption;
 };
 inline constexpr int kUnitsPerGroup = 3;
 inline constexpr std::array<UnitButton, 3 * kUnitsPerGroup> kUnitButtons = {{
-    {&CalcStateRecord::Freq1Factor, kHertz},
-    {&CalcStateRecord::Freq1Factor, kKilohertz},
-    {&CalcStateRecord::Freq1Factor, kMegahertz},
-    {&CalcStateRecord::Freq2Factor, kHertz},
-    {&CalcStateRecord::Freq2Factor, kKilohertz},
-    {&CalcStateRecord::Freq2Factor, kMegahertz},
-    {&CalcStateRecord::CapFactor, kPicofarad},
-    {&CalcStateRecord::CapFactor, kNanofarad},
-    {&CalcStateRecord::CapFactor, kMicrofarad},
+    {&CalcStateRecord::Freq1Factor, kHertz, u"Hz"},
+    {&CalcStateRecord::Freq1Factor, kKilohertz, u"kHz"},
+    {&CalcStateRecord::Freq1Factor, kMegahertz, u"MHz"},
+    {&CalcStateRecord::Freq2Factor, kHertz, u"Hz"},
+    {&CalcStateRecord::Freq2Factor, kKilohertz, u"kHz"},
+    {&CalcStateRecord::Freq2Factor, kMegahertz, u"MHz"},
+    {&CalcStateRecord::CapFactor, kPicofarad, u"pF"},
+    {&CalcStateRecord::CapFactor, kNanofarad, u"nF"},
+    {&CalcStateRecord::CapFactor, kMicrofarad, u"uF"},
 }};
 // The first button of each group.
 inline constexpr int kFreq1Units = 0;

@@ -1,7 +1,5 @@
 #include "calc/calculate.h"
 
-#include <QScopedValueRollback>
-
 #include "calc/coil_evaluation.h"
 #include "calc/number_text.h"
 #include "calc/range_scaling.h"
@@ -24,13 +22,25 @@ void StoreCheckedFactor(const CalculateForm& form, int firstButton)
 // first one is still working on.
 bool calculating = false;
 
+// Set for a scope; cleared again however the scope ends, a failure included.
+class RunningFlag {
+public:
+    explicit RunningFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
 }  // namespace
 
 void Calculate(CalculateForm& form)
 {
     if (calculating)
         return;
-    const QScopedValueRollback<bool> running(calculating, true);
+    const RunningFlag running(calculating);
 
     StoreCheckedFactor(form, kFreq1Units);
     StoreCheckedFactor(form, kFreq2Units);
@@ -52,12 +62,12 @@ void Calculate(CalculateForm& form)
         CalcState.SavedTexts[position] = form.text(SavedTextPosition(position));
 }
 
-PlainForm::PlainForm(const QString& freq1, int freq1Unit, const QString& freq2, int freq2Unit,
-                     const QString& capacitance, int capUnit)
+PlainForm::PlainForm(std::u16string_view freq1, int freq1Button, std::u16string_view freq2, int freq2Button,
+                     std::u16string_view capacitance, int capacitanceButton)
 {
-    checked[kFreq1Units + freq1Unit] = true;
-    checked[kFreq2Units + freq2Unit] = true;
-    checked[kCapUnits + capUnit] = true;
+    checked[kFreq1Units + freq1Button] = true;
+    checked[kFreq2Units + freq2Button] = true;
+    checked[kCapUnits + capacitanceButton] = true;
     texts[kSavedFreq1] = freq1;
     texts[kSavedFreq2] = freq2;
     texts[kSavedCapacitance] = capacitance;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-
-#include <QString>
+#include <string>
+#include <string_view>
 
 #include "calc/calc_state.h"
 
@@ -17,11 +17,11 @@ public:
 
     // Whether unit button `button` (0 for RB1 … 8 for RB9) is checked.
     virtual bool isUnitChecked(int button) const = 0;
-    virtual QString text(SavedTextPosition position) const = 0;
+    virtual std::u16string text(SavedTextPosition position) const = 0;
     // Only the two results (kSavedSelfCap, kSavedInductance) are written.
-    virtual void setText(SavedTextPosition position, const QString& text) = 0;
-    virtual void setCapUnitCaption(const QString& caption) = 0;
-    virtual void setIndUnitCaption(const QString& caption) = 0;
+    virtual void setText(SavedTextPosition position, std::u16string_view text) = 0;
+    virtual void setCapUnitCaption(std::u16string_view caption) = 0;
+    virtual void setIndUnitCaption(std::u16string_view caption) = 0;
 };
 
 // The Calculate command on CalcState: stores the checked unit factors, reads
@@ -38,20 +38,20 @@ void Calculate(CalculateForm& form);
 // A form of plain values, for running the command without a window.
 class PlainForm : public CalculateForm {
 public:
-    // The three inputs, each with the checked button of its group (0, 1 or 2).
-    PlainForm(const QString& freq1, int freq1Unit, const QString& freq2, int freq2Unit, const QString& capacitance,
-              int capUnit);
+    // The three inputs, each with the index of the checked button in its group (0, 1 or 2).
+    PlainForm(std::u16string_view freq1, int freq1Button, std::u16string_view freq2, int freq2Button,
+              std::u16string_view capacitance, int capacitanceButton);
 
     bool isUnitChecked(int button) const override { return checked[button]; }
-    QString text(SavedTextPosition position) const override { return texts[position]; }
-    void setText(SavedTextPosition position, const QString& text) override { texts[position] = text; }
-    void setCapUnitCaption(const QString& caption) override { capUnit = caption; }
-    void setIndUnitCaption(const QString& caption) override { indUnit = caption; }
+    std::u16string text(SavedTextPosition position) const override { return texts[position]; }
+    void setText(SavedTextPosition position, std::u16string_view text) override { texts[position] = text; }
+    void setCapUnitCaption(std::u16string_view caption) override { capUnitCaption = caption; }
+    void setIndUnitCaption(std::u16string_view caption) override { indUnitCaption = caption; }
 
     std::array<bool, kUnitButtons.size()> checked = {};
-    std::array<QString, kWindowTextCount> texts;
-    QString capUnit;
-    QString indUnit;
+    std::array<std::u16string, kWindowTextCount> texts;
+    std::u16string capUnitCaption;
+    std::u16string indUnitCaption;
 };
 
 }  // namespace quelmar

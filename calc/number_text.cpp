@@ -58,31 +58,31 @@ constexpr Extended kInfinity = Extended::fromBits(0x7FFF, 0x8000000000000000);
 
 // READING
 
-constexpr QChar kBlank = u' ';
+constexpr char16_t kBlank = u' ';
 
-bool IsDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-int DigitValue(QChar c) { return c.unicode() - u'0'; }
+int DigitValue(char16_t c) { return c - u'0'; }
 
 // What the syntax took from a text; the value is formed afterwards.
 struct NumberSyntax {
     bool negative = false;
-    const QChar* integerDigits = nullptr;
-    const QChar* integerEnd = nullptr;
-    const QChar* fractionDigits = nullptr;
-    const QChar* fractionEnd = nullptr;
+    const char16_t* integerDigits = nullptr;
+    const char16_t* integerEnd = nullptr;
+    const char16_t* fractionDigits = nullptr;
+    const char16_t* fractionEnd = nullptr;
     bool exponentNegative = false;
     int exponent = 0;
 };
 
 class Scanner {
 public:
-    explicit Scanner(const QString& text) : at_(text.constData()), end_(at_ + text.size()) {}
+    explicit Scanner(std::u16string_view text) : at_(text.data()), end_(at_ + text.size()) {}
 
-    const QChar* position() const { return at_; }
+    const char16_t* position() const { return at_; }
     bool atEnd() const { return at_ == end_; }
 
-    bool take(QChar c)
+    bool take(char16_t c)
     {
         if (at_ == end_ || *at_ != c)
             return false;
@@ -108,20 +108,20 @@ public:
     }
 
 private:
-    const QChar* at_;
-    const QChar* end_;
+    const char16_t* at_;
+    const char16_t* end_;
 };
 
 // The syntax alone, from the leading to the trailing blanks; false for an
 // invalid text. The value is formed from what it took.
-bool ScanNumberText(const QString& text, QChar mark, NumberSyntax& syntax)
+bool ScanNumberText(std::u16string_view text, char16_t mark, NumberSyntax& syntax)
 {
     Scanner scan(text);
     scan.skipBlanks();
     if (!scan.take(u'+'))
         syntax.negative = scan.take(u'-');
 
-    const QChar* const start = scan.position();
+    const char16_t* const start = scan.position();
     syntax.integerDigits = start;
     scan.skipDigits();
     syntax.integerEnd = scan.position();
@@ -154,7 +154,7 @@ bool ScanNumberText(const QString& text, QChar mark, NumberSyntax& syntax)
 // a chain of x87 operations per digit. An overflow stays infinite.
 class DigitAccumulator {
 public:
-    void add(const QChar* digit, const QChar* const end)
+    void add(const char16_t* digit, const char16_t* const end)
     {
         for (; digit != end && exact_; ++digit) {
             if (integer_ > kExactLimit) {
@@ -268,7 +268,6 @@ constexpr int kLongestText = 24;
 class TextBuilder {
 public:
     void add(char16_t c) { text_[size_++] = c; }
-    void add(QChar c) { add(c.unicode()); }
     void add(const char16_t* begin, const char16_t* end)
     {
         while (begin != end)
@@ -290,7 +289,7 @@ public:
         while (n > 0)
             add(reversed[--n]);
     }
-    QString text() const { return QString(reinterpret_cast<const QChar*>(text_.data()), size_); }
+    std::u16string text() const { return std::u16string(text_.data(), size_); }
 
 private:
     std::array<char16_t, kLongestText> text_{};
@@ -298,7 +297,7 @@ private:
 };
 
 // The digits in fixed form where the exponent allows, else in exponent form.
-QString LayOut(const DecimalDigits& d, bool negative, QChar mark)
+std::u16string LayOut(const DecimalDigits& d, bool negative, char16_t mark)
 {
     TextBuilder out;
     if (negative)
@@ -354,7 +353,7 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n)
     return x;
 }
 
-Extended ReadNumberText(const QString& text)
+Extended ReadNumberText(std::u16string_view text)
 {
     const QuietFloatingPointScope quiet;
     NumberSyntax syntax;
@@ -377,15 +376,15 @@ Extended ReadNumberText(const QString& text)
     return value;
 }
 
-QString WriteNumberText(Extended v)
+std::u16string WriteNumberText(Extended v)
 {
     if (v.isNaN())
-        return QStringLiteral("NAN");
+        return u"NAN";
     if (v.isInf())
-        return v.isNegative() ? QStringLiteral("-INF") : QStringLiteral("INF");
+        return v.isNegative() ? u"-INF" : u"INF";
     const Extended magnitude = v.abs();
     if (magnitude < kSmallestNormal)
-        return QStringLiteral("0");
+        return u"0";
 
     int exponent = 0;
     const std::uint64_t working = FormWorkingDigits(magnitude, exponent);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-
-#include <QString>
+#include <string>
+#include <string_view>
 
 #include "platform/extended.h"
 
@@ -49,7 +49,7 @@ Extended ScaleByPowerOfTen(Extended x, std::int64_t n);
 // exactly as passed. Computes with every fault masked, in the program's mode
 // whatever the caller's; on return the caller's mode is back and no exception
 // flag is left set (QuietFloatingPointScope).
-Extended ReadNumberText(const QString& text);
+Extended ReadNumberText(std::u16string_view text);
 
 // WRITING
 
@@ -63,6 +63,6 @@ Extended ReadNumberText(const QString& text);
 //   WriteNumberText(1e15)               -> "1E15"
 //   WriteNumberText(-0.0)               -> "0"
 //   WriteNumberText(-infinity)          -> "-INF"
-QString WriteNumberText(Extended value);
+std::u16string WriteNumberText(Extended value);
 
 }  // namespace quelmar

@@ -17,17 +17,16 @@ constexpr float kLowerBound = 1.0f;
 constexpr int kFirstCapSlot = 1;
 constexpr int kFirstIndSlot = 2;
 
-const QString& UnitText(const std::array<QString, kLadderSlots>& ladder, std::int32_t steps)
+std::u16string UnitText(const std::array<std::u16string, kLadderSlots>& ladder, std::int32_t steps)
 {
-    static const QString empty;
-    return steps < kLadderSlots ? ladder[steps] : empty;
+    return steps < kLadderSlots ? ladder[steps] : std::u16string();
 }
 
 template <std::size_t N>
-void AssignLadder(std::array<QString, kLadderSlots>& ladder, int firstSlot, const char16_t* const (&texts)[N])
+void AssignLadder(std::array<std::u16string, kLadderSlots>& ladder, int firstSlot, const char16_t* const (&texts)[N])
 {
     for (std::size_t i = 0; i < N; ++i)
-        ladder[firstSlot + i] = QString::fromUtf16(texts[i]);
+        ladder[firstSlot + i] = texts[i];
 }
 
 // One ×1000 step: the product is formed in extended and rounded to binary64
@@ -36,14 +35,13 @@ void TakeStep(double& scaled) { scaled = StoreToDouble(Mul(scaled, kStepFactor))
 
 }  // namespace
 
-QString ZeroSelfCapMessage()
+std::u16string ZeroSelfCapMessage()
 {
-    return QStringLiteral(
-        "Eigenkapazität ist 0: Resonanzfrequenz (mit ext. C) und externe Kapazität "
-        "müssen größer als 0 sein");
+    return u"Eigenkapazität ist 0: Resonanzfrequenz (mit ext. C) und externe Kapazität "
+           u"müssen größer als 0 sein";
 }
 
-QString ScaleCapacitance()
+std::u16string ScaleCapacitance()
 {
     CalcState.CapScaled = CalcState.SelfCap;
     AssignLadder(CalcState.CapUnitNames, kFirstCapSlot, {u"mF", u"uF", u"nF", u"pF", u"fF"});
@@ -60,7 +58,7 @@ QString ScaleCapacitance()
     return UnitText(CalcState.CapUnitNames, CalcState.CapSteps);
 }
 
-QString ScaleInductance()
+std::u16string ScaleInductance()
 {
     CalcState.IndScaled = CalcState.IndQuantity;
     AssignLadder(CalcState.IndUnitNames, kFirstIndSlot, {u"MH", u"kH", u"H", u"mH", u"uH", u"nH", u"pH", u"fH"});

@@ -12,8 +12,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coil calculator: self-capacitance and ind
 set(CPACK_PACKAGE_DESCRIPTION
     "Quelmar computes the self-capacitance and the inductance of a coil from two measured\n"
     "resonance frequencies, one of the coil alone and one with a known capacitor in\n"
-    "parallel, and shows each with an SI unit. The window is German and numbers use\n"
-    "the decimal comma.")
+    "parallel, and shows each with an SI unit. The window is German; numbers use the\n"
+    "decimal mark of the user's locale.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -14,14 +14,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include <QByteArray>
-#include <QList>
-#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/input_text.h"
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "platform/extended.h"
@@ -47,21 +47,21 @@ int dispatches = 0;
 
 struct Run {
     bool completed = false;
-    QString failure;
-    QString capUnit, capText, indUnit, indText;
+    std::u16string failure;
+    std::u16string capUnit, capText, indUnit, indText;
     double capScaled = 0.0, indScaled = 0.0;
     int capSteps = 0, indSteps = 0;
 
     bool operator==(const Run&) const = default;
 };
 
-QString Describe(const Run& r)
+std::string Describe(const Run& r)
 {
-    return r.completed ? r.capText + u' ' + r.capUnit + u' ' + r.indText + u' ' + r.indUnit : r.failure;
+    return Utf8(r.completed ? r.capText + u' ' + r.capUnit + u' ' + r.indText + u' ' + r.indUnit : r.failure);
 }
 
 // One Calculate from a fresh state, with the checked buttons given as indices.
-Run RunCalculate(const std::array<int, 3>& units, const std::array<QString, 3>& texts)
+Run RunCalculate(const std::array<int, 3>& units, const std::array<std::u16string, 3>& texts)
 {
     CalcState = CalcStateRecord{};
     dispatches = 0;
@@ -72,19 +72,19 @@ Run RunCalculate(const std::array<int, 3>& units, const std::array<QString, 3>& 
         run.completed = true;
     } catch (const Exception& failure) {
         run.failure = failure.message();
-        Require(!run.failure.isEmpty(), "failure without a message");
+        Require(!run.failure.empty(), "failure without a message");
     }
 #if defined(QUELMAR_EXTENDED_X87)
     Require(x87::CurrentControlWord() == x87::kControlWord, "control word not the run's own after the run",
-            QString::number(x87::CurrentControlWord(), 16));
+            Hex(x87::CurrentControlWord()));
 #endif
     // A step that fails fails before its dispatch, so this holds on every run.
     Require(dispatches == CalcState.CapSteps, "not one dispatch per capacitance step");
     if (run.completed)
         Require(CalcState.SavedTexts == form.texts, "remembered texts differ from those shown");
-    run.capUnit = form.capUnit;
+    run.capUnit = form.capUnitCaption;
     run.capText = form.texts[kSavedSelfCap];
-    run.indUnit = form.indUnit;
+    run.indUnit = form.indUnitCaption;
     run.indText = form.texts[kSavedInductance];
     run.capScaled = CalcState.CapScaled;
     run.indScaled = CalcState.IndScaled;
@@ -93,13 +93,13 @@ Run RunCalculate(const std::array<int, 3>& units, const std::array<QString, 3>& 
     return run;
 }
 
-void CheckScaled(double scaled, int steps, const QString& unit, int firstUnit, int lastUnit, const QString& text,
-                 const Run& run)
+void CheckScaled(double scaled, int steps, const std::u16string& unit, int firstUnit, int lastUnit,
+                 const std::u16string& text, const Run& run)
 {
     Require(steps >= 1, "no scaling step", Describe(run));
     Require(scaled >= 1.0 && (steps == 1 || scaled < 1000.0), "scaled result out of [1, 1000)", Describe(run));
-    Require(!text.isEmpty(), "empty number text", Describe(run));
-    Require(unit.isEmpty() == (steps < firstUnit || steps > lastUnit), "unit text off the ladder", Describe(run));
+    Require(!text.empty(), "empty number text", Describe(run));
+    Require(unit.empty() == (steps < firstUnit || steps > lastUnit), "unit text off the ladder", Describe(run));
 }
 
 }  // namespace
@@ -107,25 +107,21 @@ void CheckScaled(double scaled, int steps, const QString& unit, int firstUnit, i
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ResetFloatingPointUnit();
-    SetDecimalMark(u',');
+    UseDecimalMark(u',');
     SetEventPump([] { Require(++dispatches < kMaxDispatches, "the capacitance scaling does not end"); });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const QList<QByteArray> lines =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)).split('\n');
-    const QByteArray unitLine = lines.value(0);
-    std::array<int, 3> units = {};
-    for (qsizetype i = 0; i < std::min<qsizetype>(unitLine.size(), 3); ++i)
-        units[i] = static_cast<unsigned char>(unitLine[i]) % 3;
-    std::array<QString, 3> texts;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string_view> lines = SplitLines({reinterpret_cast<const char*>(data), size});
+    const std::array<int, 3> units = UnitsFromLine(lines[0]);
+    std::array<std::u16string, 3> texts;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
         // A separator beyond the third text stays in it.
         if (i > 3)
             texts[2] += u'\n';
-        texts[std::min<qsizetype>(i - 1, 2)] += QString::fromLatin1(lines[i]);
+        texts[std::min<std::size_t>(i - 1, 2)] += Latin1(lines[i]);
     }
 
     const Run first = RunCalculate(units, texts);
@@ -134,7 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckScaled(first.indScaled, first.indSteps, first.indUnit, kFirstIndUnit, kLastIndUnit, first.indText, first);
     }
     const Run second = RunCalculate(units, texts);
-    Require(first == second, "the same input gave another outcome",
-            Describe(first) + QStringLiteral(" / ") + Describe(second));
+    Require(first == second, "the same input gave another outcome", Describe(first) + " / " + Describe(second));
     return 0;
 }

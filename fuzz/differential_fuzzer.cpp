@@ -20,68 +20,80 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
 
-#include <QByteArray>
-#include <QList>
-#include <QString>
-#include <QStringList>
-
+#include "fuzz/diagnostics.h"
 #include "fuzz/differential_side.h"
+#include "fuzz/input_text.h"
 
 using namespace differential;
+using quelmar::fuzz::Hex;
+using quelmar::fuzz::Utf8;
 
 namespace {
 
-[[noreturn]] void Fail(const char* what, const QString& x87, const QString& portable)
+[[noreturn]] void Fail(const std::string& what, const std::string& x87, const std::string& portable)
 {
-    std::fprintf(stderr, "BACKENDS DIFFER: %s\n  x87:      %s\n  portable: %s\n", what, qPrintable(x87),
-                 qPrintable(portable));
+    std::fprintf(stderr, "BACKENDS DIFFER: %s\n  x87:      %s\n  portable: %s\n", what.c_str(), x87.c_str(),
+                 portable.c_str());
     std::abort();
 }
 
-QString Describe(Pattern p)
-{
-    return QStringLiteral("%1 %2")
-        .arg(p.signExponent, 4, 16, QLatin1Char('0'))
-        .arg(p.significand, 16, 16, QLatin1Char('0'));
-}
+std::string Describe(Pattern p) { return quelmar::fuzz::Bits(p.signExponent, p.significand); }
 
-QString Describe(Failure f)
+std::string Describe(Failure f)
 {
     static const char* const kNames[] = {"none", "EInvalidOp", "EZeroDivide", "EOverflow", "EConvertError", "other"};
-    return QString::fromLatin1(kNames[int(f)]);
+    return kNames[int(f)];
 }
 
-QString Describe(const Checked& c) { return Describe(c.value) + u'/' + Describe(c.failure); }
+std::string Describe(const Checked& c) { return Describe(c.value) + '/' + Describe(c.failure); }
 
-QString Describe(const Arithmetic& r)
+std::string Binary(unsigned bits)
 {
-    return QStringLiteral(
-               "+ %1 - %2 * %3 / %4 neg %5 abs %6 | checked %7 %8 %9 %10 | predicates %11 | "
-               "stored %12/%13 unchecked %14 | exponent %15 rounded %16 | from double %17 integer %18")
-        .arg(Describe(r.sum), Describe(r.difference), Describe(r.product), Describe(r.quotient), Describe(r.negated),
-             Describe(r.magnitude), Describe(r.checkedSum), Describe(r.checkedDifference), Describe(r.checkedProduct))
-        .arg(Describe(r.checkedQuotient), QString::number(r.predicates, 2), QString::number(r.stored, 16),
-             Describe(r.storeFailure), QString::number(r.storedUnchecked, 16), QString::number(r.binaryExponent),
-             Describe(r.rounded), Describe(r.fromDouble), Describe(r.fromInteger));
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), char('0' + (bits & 1)));
+        bits >>= 1;
+    } while (bits != 0);
+    return digits;
 }
 
-QString Describe(const Reading& r)
+std::string Describe(const Arithmetic& r)
 {
-    return r.failure == Failure::None ? Describe(r.value) : Describe(r.failure) + u' ' + r.message.left(100);
+    return "+ " + Describe(r.sum) + " - " + Describe(r.difference) + " * " + Describe(r.product) + " / " +
+           Describe(r.quotient) + " neg " + Describe(r.negated) + " abs " + Describe(r.magnitude) + " | checked " +
+           Describe(r.checkedSum) + ' ' + Describe(r.checkedDifference) + ' ' + Describe(r.checkedProduct) + ' ' +
+           Describe(r.checkedQuotient) + " | predicates " + Binary(r.predicates) + " | stored " + Hex(r.stored) + '/' +
+           Describe(r.storeFailure) + " unchecked " + Hex(r.storedUnchecked) + " | exponent " +
+           std::to_string(r.binaryExponent) + " | from double " + Describe(r.fromDouble) + " integer " +
+           Describe(r.fromInteger);
 }
 
-QString Describe(const Calculation& c)
+// The first `count` units of a text, for a report of bounded length.
+std::string Start(std::u16string_view text, std::size_t count) { return Utf8(text.substr(0, count)); }
+
+std::string Describe(const Reading& r)
 {
-    QStringList parts{Describe(c.failure), c.message.left(100),         c.capUnit,
-                      c.indUnit,           QString::number(c.capSteps), QString::number(c.indSteps)};
-    for (const QString& text : c.texts)
-        parts << text.left(40);
+    return r.failure == Failure::None ? Describe(r.value) : Describe(r.failure) + ' ' + Start(r.message, 100);
+}
+
+std::string Describe(const Calculation& c)
+{
+    std::vector<std::string> parts{Describe(c.failure), Start(c.message, 100),      Utf8(c.capUnit),
+                                   Utf8(c.indUnit),     std::to_string(c.capSteps), std::to_string(c.indSteps)};
+    for (const std::u16string& text : c.texts)
+        parts.push_back(Start(text, 40));
     for (std::uint64_t number : c.numbers)
-        parts << QString::number(number, 16);
-    for (const QString& text : c.savedTexts)
-        parts << text.left(40);
-    return parts.join(u'|');
+        parts.push_back(Hex(number));
+    for (const std::u16string& text : c.savedTexts)
+        parts.push_back(Start(text, 40));
+    std::string joined;
+    for (const std::string& part : parts)
+        joined += (joined.empty() ? "" : "|") + part;
+    return joined;
 }
 
 // Reads the input front to back; missing bytes read as zero.
@@ -99,10 +111,10 @@ public:
         at_ += sizeof value;
         return value;
     }
-    QByteArray rest() const
+    std::string_view rest() const
     {
-        return at_ >= size_ ? QByteArray()
-                            : QByteArray(reinterpret_cast<const char*>(data_ + at_), qsizetype(size_ - at_));
+        return at_ >= size_ ? std::string_view()
+                            : std::string_view(reinterpret_cast<const char*>(data_ + at_), size_ - at_);
     }
 
 private:
@@ -180,47 +192,43 @@ void CompareArithmetic(Input& in)
     const Arithmetic x87 = kX87Side.arithmetic(a, b);
     const Arithmetic portable = kPortableSide.arithmetic(a, b);
     if (!(x87 == portable))
-        Fail(qPrintable(QStringLiteral("arithmetic on %1, %2").arg(Describe(a), Describe(b))), Describe(x87),
-             Describe(portable));
+        Fail("arithmetic on " + Describe(a) + ", " + Describe(b), Describe(x87), Describe(portable));
 }
 
 void CompareReading(const Input& in)
 {
-    const QString text = QString::fromLatin1(in.rest());
-    for (QChar mark : {u',', u'.'}) {
+    const std::u16string text = quelmar::fuzz::Latin1(in.rest());
+    for (char16_t mark : {u',', u'.'}) {
         const Reading x87 = kX87Side.read(text, mark);
         const Reading portable = kPortableSide.read(text, mark);
         if (!(x87 == portable))
-            Fail(qPrintable(QStringLiteral("reading '%1'").arg(text.left(100))), Describe(x87), Describe(portable));
+            Fail("reading '" + Start(text, 100) + "'", Describe(x87), Describe(portable));
     }
 }
 
 void CompareWriting(Input& in)
 {
     const Pattern value = TakeOperand(in, nullptr);
-    for (QChar mark : {u',', u'.'}) {
-        const QString x87 = kX87Side.write(value, mark);
-        const QString portable = kPortableSide.write(value, mark);
+    for (char16_t mark : {u',', u'.'}) {
+        const std::u16string x87 = kX87Side.write(value, mark);
+        const std::u16string portable = kPortableSide.write(value, mark);
         if (x87 != portable)
-            Fail(qPrintable(QStringLiteral("writing %1").arg(Describe(value))), x87, portable);
+            Fail("writing " + Describe(value), Utf8(x87), Utf8(portable));
     }
 }
 
 void CompareCalculation(const Input& in)
 {
-    const QList<QByteArray> lines = in.rest().split('\n');
-    const QByteArray unitLine = lines.value(0);
-    std::array<int, 3> units = {};
-    for (qsizetype i = 0; i < std::min<qsizetype>(unitLine.size(), 3); ++i)
-        units[i] = static_cast<unsigned char>(unitLine[i]) % 3;
-    std::array<QString, 3> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = QString::fromLatin1(lines.value(qsizetype(i) + 1));
+    const std::vector<std::string_view> lines = quelmar::fuzz::SplitLines(in.rest());
+    const std::array<int, 3> units = quelmar::fuzz::UnitsFromLine(lines[0]);
+    // Lines beyond the third text are left out.
+    std::array<std::u16string, 3> texts;
+    for (std::size_t i = 0; i < texts.size() && i + 1 < lines.size(); ++i)
+        texts[i] = quelmar::fuzz::Latin1(lines[i + 1]);
     const Calculation x87 = kX87Side.calculate(units, texts);
     const Calculation portable = kPortableSide.calculate(units, texts);
     if (!(x87 == portable))
-        Fail(qPrintable(QStringLiteral("Calculate on %1 / %2 / %3")
-                            .arg(texts[0].left(60), texts[1].left(60), texts[2].left(60))),
+        Fail("Calculate on " + Start(texts[0], 60) + " / " + Start(texts[1], 60) + " / " + Start(texts[2], 60),
              Describe(x87), Describe(portable));
 }
 

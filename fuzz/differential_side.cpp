@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <iterator>
+#include <string>
+#include <string_view>
 
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
@@ -54,10 +56,12 @@ Checked RunChecked(Extended (*operation)(Extended, Extended), Extended a, Extend
     return checked;
 }
 
+void UseDecimalMark(char16_t mark) { quelmar::LoadDecimalMark(std::u16string_view(&mark, 1)); }
+
 void Initialize()
 {
     quelmar::ResetFloatingPointUnit();
-    quelmar::SetDecimalMark(u',');
+    UseDecimalMark(u',');
 }
 
 Arithmetic RunArithmetic(Pattern pa, Pattern pb)
@@ -81,15 +85,14 @@ Arithmetic RunArithmetic(Pattern pa, Pattern pb)
     r.storeFailure = FailureOf([&] { r.stored = std::bit_cast<std::uint64_t>(quelmar::StoreToDouble(a)); });
     r.storedUnchecked = std::bit_cast<std::uint64_t>(a.toDoubleUnchecked());
     r.binaryExponent = a.binaryExponent();
-    r.rounded = ToPattern(a.roundedToInteger());
     r.fromDouble = ToPattern(Extended(std::bit_cast<double>(pa.significand)));
     r.fromInteger = ToPattern(Extended(static_cast<std::int64_t>(pa.significand)));
     return r;
 }
 
-Reading Read(const QString& text, QChar mark)
+Reading Read(const std::u16string& text, char16_t mark)
 {
-    quelmar::SetDecimalMark(mark);
+    UseDecimalMark(mark);
     Reading reading;
     try {
         reading.value = ToPattern(quelmar::ReadNumberText(text));
@@ -100,16 +103,16 @@ Reading Read(const QString& text, QChar mark)
     return reading;
 }
 
-QString Write(Pattern value, QChar mark)
+std::u16string Write(Pattern value, char16_t mark)
 {
-    quelmar::SetDecimalMark(mark);
+    UseDecimalMark(mark);
     return quelmar::WriteNumberText(ToExtended(value));
 }
 
-Calculation Calculate(const std::array<int, 3>& units, const std::array<QString, 3>& texts)
+Calculation Calculate(const std::array<int, 3>& units, const std::array<std::u16string, 3>& texts)
 {
     using quelmar::CalcState;
-    quelmar::SetDecimalMark(u',');
+    UseDecimalMark(u',');
     CalcState = quelmar::CalcStateRecord{};
     quelmar::PlainForm form(texts[0], units[0], texts[1], units[1], texts[2], units[2]);
     Calculation c;
@@ -121,8 +124,8 @@ Calculation Calculate(const std::array<int, 3>& units, const std::array<QString,
     }
     for (std::size_t i = 0; i < c.texts.size(); ++i)
         c.texts[i] = form.texts[i];
-    c.capUnit = form.capUnit;
-    c.indUnit = form.indUnit;
+    c.capUnit = form.capUnitCaption;
+    c.indUnit = form.indUnitCaption;
     const double numbers[] = {CalcState.SelfCap,     CalcState.CapScaled,   CalcState.IndQuantity, CalcState.IndScaled,
                               CalcState.Freq1Factor, CalcState.Freq2Factor, CalcState.CapFactor,   CalcState.Omega1Sq,
                               CalcState.Omega2Sq,    CalcState.CapRatio,    CalcState.OmegaSqDiff};

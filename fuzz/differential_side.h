@@ -8,8 +8,7 @@
 
 #include <array>
 #include <cstdint>
-
-#include <QString>
+#include <string>
 
 namespace differential {
 
@@ -43,7 +42,6 @@ struct Arithmetic {
     Failure storeFailure = Failure::None;
     std::uint64_t storedUnchecked = 0;
     int binaryExponent = 0;
-    Pattern rounded;
     // a's significand taken as the bits of a binary64 value and as an integer.
     Pattern fromDouble, fromInteger;
     bool operator==(const Arithmetic&) const = default;
@@ -53,7 +51,7 @@ struct Arithmetic {
 struct Reading {
     Pattern value;
     Failure failure = Failure::None;
-    QString message;
+    std::u16string message;
     bool operator==(const Reading&) const = default;
 };
 
@@ -61,12 +59,12 @@ struct Reading {
 // shows, and every number of the record (binary64 bits).
 struct Calculation {
     Failure failure = Failure::None;
-    QString message;
-    std::array<QString, 5> texts;
-    QString capUnit, indUnit;
+    std::u16string message;
+    std::array<std::u16string, 5> texts;
+    std::u16string capUnit, indUnit;
     std::array<std::uint64_t, 11> numbers = {};
     int capSteps = 0, indSteps = 0;
-    std::array<QString, 5> savedTexts;
+    std::array<std::u16string, 5> savedTexts;
     bool operator==(const Calculation&) const = default;
 };
 
@@ -74,10 +72,10 @@ struct Side {
     const char* name;
     void (*initialize)();
     Arithmetic (*arithmetic)(Pattern a, Pattern b);
-    Reading (*read)(const QString& text, QChar mark);
-    QString (*write)(Pattern value, QChar mark);
+    Reading (*read)(const std::u16string& text, char16_t mark);
+    std::u16string (*write)(Pattern value, char16_t mark);
     // The checked button of each unit group (0, 1 or 2) and the texts f1, f2, Cx.
-    Calculation (*calculate)(const std::array<int, 3>& units, const std::array<QString, 3>& texts);
+    Calculation (*calculate)(const std::array<int, 3>& units, const std::array<std::u16string, 3>& texts);
 };
 
 extern const Side kX87Side;

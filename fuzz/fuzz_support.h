@@ -7,23 +7,31 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
-#include <QString>
-
+#include "fuzz/diagnostics.h"
+#include "platform/decimal_mark.h"
 #include "platform/extended.h"
 
 namespace quelmar::fuzz {
 
-[[noreturn]] inline void Fail(const char* what, const QString& detail = {})
+[[noreturn]] inline void Fail(const char* what, const std::string& detail = {})
 {
-    std::fprintf(stderr, "CHECK FAILED: %s %s\n", what, qPrintable(detail));
+    std::fprintf(stderr, "CHECK FAILED: %s %s\n", what, detail.c_str());
     std::abort();
 }
 
-inline void Require(bool condition, const char* what, const QString& detail = {})
+inline void Require(bool condition, const char* what, const std::string& detail = {})
 {
     if (!condition)
         Fail(what, detail);
+}
+
+inline void Require(bool condition, const char* what, std::u16string_view detail)
+{
+    if (!condition)
+        Fail(what, Utf8(detail));
 }
 
 #if defined(QUELMAR_EXTENDED_X87)
@@ -31,16 +39,14 @@ inline bool ExceptionFlagsClear() { return std::fetestexcept(FE_ALL_EXCEPT) == 0
 #endif
 
 // "SSSS MMMMMMMMMMMMMMMM", for failure messages.
-inline QString Bits(Extended x)
-{
-    return QStringLiteral("%1 %2")
-        .arg(x.signExponent(), 4, 16, QLatin1Char('0'))
-        .arg(x.significand(), 16, 16, QLatin1Char('0'));
-}
+inline std::string Bits(Extended x) { return Bits(x.signExponent(), x.significand()); }
 
 inline bool SameBits(Extended a, Extended b)
 {
     return a.signExponent() == b.signExponent() && a.significand() == b.significand();
 }
+
+// The decimal mark as a window hands it in, from a one-unit separator.
+inline void UseDecimalMark(char16_t mark) { LoadDecimalMark(std::u16string_view(&mark, 1)); }
 
 }  // namespace quelmar::fuzz

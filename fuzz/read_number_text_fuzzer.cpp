@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include <QString>
+#include <string>
+#include <string_view>
 
 #include "calc/number_text.h"
 #include "fuzz/fuzz_support.h"
@@ -41,12 +41,12 @@ bool operator==(const Outcome& a, const Outcome& b)
     return a.valid == b.valid && (!a.valid || SameBits(a.value, b.value));
 }
 
-QString Describe(const Outcome& o) { return o.valid ? Bits(o.value) : QStringLiteral("invalid"); }
+std::string Describe(const Outcome& o) { return o.valid ? Bits(o.value) : "invalid"; }
 
-Outcome Read(const QString& text)
+Outcome Read(std::u16string_view text)
 {
     Outcome outcome;
-    QString message;
+    std::u16string message;
     try {
         outcome.value = ReadNumberText(text);
         outcome.valid = true;
@@ -56,13 +56,13 @@ Outcome Read(const QString& text)
     if (outcome.valid)
         Require(outcome.value.isFinite(), "infinity or NaN read", Bits(outcome.value));
     else
-        Require(message == QStringLiteral("'") + text + QStringLiteral("' ist kein gültiger Gleitkommawert"),
-                "wrong message", message);
+        Require(message == u"'" + std::u16string(text) + u"' ist kein gültiger Gleitkommawert", "wrong message",
+                message);
     return outcome;
 }
 
 #if defined(QUELMAR_EXTENDED_X87)
-Outcome ReadUnder(const QString& text, std::uint16_t callerWord)
+Outcome ReadUnder(std::u16string_view text, std::uint16_t callerWord)
 {
     x87::LoadControlWord(callerWord);
     const std::uint16_t loaded = x87::CurrentControlWord();
@@ -70,7 +70,7 @@ Outcome ReadUnder(const QString& text, std::uint16_t callerWord)
     const std::uint16_t after = x87::CurrentControlWord();
     const bool flagsClear = ExceptionFlagsClear();
     x87::LoadControlWord(x87::kControlWord);
-    Require(after == loaded, "caller's control word not restored", QString::number(after, 16));
+    Require(after == loaded, "caller's control word not restored", Hex(after));
     Require(flagsClear, "exception flags left set");
     return outcome;
 }
@@ -78,12 +78,12 @@ Outcome ReadUnder(const QString& text, std::uint16_t callerWord)
 
 void RequireSame(const Outcome& expected, const Outcome& actual, const char* what)
 {
-    Require(expected == actual, what, Describe(expected) + QStringLiteral(" vs ") + Describe(actual));
+    Require(expected == actual, what, Describe(expected) + " vs " + Describe(actual));
 }
 
-QString SwapMarks(QString text)
+std::u16string SwapMarks(std::u16string text)
 {
-    for (QChar& c : text) {
+    for (char16_t& c : text) {
         if (c == u',')
             c = u'.';
         else if (c == u'.')
@@ -92,26 +92,25 @@ QString SwapMarks(QString text)
     return text;
 }
 
-bool StartsNumber(const QString& text, QChar mark)
+bool StartsNumber(std::u16string_view text, char16_t mark)
 {
-    return !text.isEmpty() && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == mark);
+    return !text.empty() && ((text[0] >= u'0' && text[0] <= u'9') || text[0] == mark);
 }
 
-Outcome CheckWithMark(const QString& text, QChar mark)
+Outcome CheckWithMark(std::u16string_view text, char16_t mark)
 {
-    SetDecimalMark(mark);
+    UseDecimalMark(mark);
     const Outcome outcome = Read(text);
 #if defined(QUELMAR_EXTENDED_X87)
     for (std::uint16_t word : kCallerWords)
         RequireSame(outcome, ReadUnder(text, word), "value depends on the caller's control word");
 #endif
-    RequireSame(outcome, Read(QStringLiteral("  ") + text + QStringLiteral(" ")),
-                "blanks around the text change the outcome");
+    RequireSame(outcome, Read(u"  " + std::u16string(text) + u" "), "blanks around the text change the outcome");
     if (StartsNumber(text, mark)) {
-        RequireSame(outcome, Read(QStringLiteral("+") + text), "a plus sign changes the outcome");
+        RequireSame(outcome, Read(u"+" + std::u16string(text)), "a plus sign changes the outcome");
         Outcome negated = outcome;
         negated.value = -outcome.value;
-        RequireSame(negated, Read(QStringLiteral("-") + text), "a minus sign does not negate");
+        RequireSame(negated, Read(u"-" + std::u16string(text)), "a minus sign does not negate");
     }
     return outcome;
 }
@@ -127,14 +126,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     // Copied rather than cast: the input need not be aligned for char16_t.
-    QString text(qsizetype(size / 2), Qt::Uninitialized);
+    std::u16string text(size / 2, u'\0');
     // The empty input may come as a null pointer, which memcpy must not get.
-    if (!text.isEmpty())
+    if (!text.empty())
         std::memcpy(text.data(), data, size / 2 * 2);
 
     const Outcome withComma = CheckWithMark(text, u',');
     CheckWithMark(text, u'.');
-    SetDecimalMark(u'.');
+    UseDecimalMark(u'.');
     RequireSame(withComma, Read(SwapMarks(text)), "',' and '.' do not swap roles");
     return 0;
 }

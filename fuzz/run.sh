@@ -14,8 +14,8 @@ build=${QUELMAR_FUZZ_BUILD_DIR:-build-fuzz}
 cxx=$(command -v clang++-14 || command -v clang++ || true)
 [ -n "$cxx" ] || { echo "fuzz/run.sh: clang++ is not installed" >&2; exit 1; }
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DQUELMAR_FUZZ=ON -DQUELMAR_BENCH=OFF -DBUILD_TESTING=OFF
+# The targets need the core alone: no window, no toolkit.
+cmake --preset fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DQUELMAR_WINDOW=none
 cmake --build "$build" --target fuzzers --parallel "$(nproc)"
 
 mkdir -p "$build/fuzz-artifacts"

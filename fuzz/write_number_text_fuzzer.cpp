@@ -8,12 +8,12 @@
 // same mark) to within the bound below, is written again unchanged, takes the
 // exponent form exactly outside [0.0001, 10^15), and differs between the two
 // marks only in the mark.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#include <QString>
-#include <QStringView>
+#include <string>
+#include <string_view>
 
 #include "calc/number_text.h"
 #include "fuzz/fuzz_support.h"
@@ -118,23 +118,23 @@ Extended NearPowerOfTen(const std::uint8_t* data)
     return (data[3] & 1) != 0 ? -v : v;
 }
 
-QString Write(Extended v, QChar mark)
+std::u16string Write(Extended v, char16_t mark)
 {
-    SetDecimalMark(mark);
+    UseDecimalMark(mark);
 #if defined(QUELMAR_EXTENDED_X87)
     const std::uint16_t before = x87::CurrentControlWord();
 #endif
-    const QString text = WriteNumberText(v);
+    const std::u16string text = WriteNumberText(v);
 #if defined(QUELMAR_EXTENDED_X87)
     Require(x87::CurrentControlWord() == before, "control word changed", Bits(v));
 #endif
-    Require(!text.isEmpty(), "empty text", Bits(v));
+    Require(!text.empty(), "empty text", Bits(v));
     return text;
 }
 
-bool AllDigits(QStringView s)
+bool AllDigits(std::u16string_view s)
 {
-    for (QChar c : s) {
+    for (char16_t c : s) {
         if (c < u'0' || c > u'9')
             return false;
     }
@@ -146,44 +146,43 @@ bool AllDigits(QStringView s)
 // the mark, "E", an optional "-" and an exponent without leading zeros; fixed
 // form: no leading zero except the one before the mark; at most 15 significant
 // digits.
-void CheckShape(const QString& text, bool negative, const QString& context)
+void CheckShape(std::u16string_view text, bool negative, const std::string& context)
 {
-    QStringView rest(text);
-    Require(rest.startsWith(u'-') == negative, "sign", context);
+    constexpr auto kNone = std::u16string_view::npos;
+    std::u16string_view rest = text;
+    Require(rest.starts_with(u'-') == negative, "sign", context);
     if (negative)
-        rest = rest.mid(1);
-    const qsizetype e = rest.indexOf(u'E');
-    const QStringView mantissa = e < 0 ? rest : rest.left(e);
-    const qsizetype mark = mantissa.indexOf(u',');
-    const QStringView whole = mark < 0 ? mantissa : mantissa.left(mark);
-    const QStringView fraction = mark < 0 ? QStringView() : mantissa.mid(mark + 1);
-    Require(!whole.isEmpty() && AllDigits(whole) && AllDigits(fraction), "not digits", context);
-    if (mark >= 0)
-        Require(!fraction.isEmpty() && fraction.back() != u'0', "bare mark or trailing zero", context);
-    if (e >= 0) {
+        rest.remove_prefix(1);
+    const std::size_t e = rest.find(u'E');
+    const std::u16string_view mantissa = rest.substr(0, e);
+    const std::size_t mark = mantissa.find(u',');
+    const std::u16string_view whole = mantissa.substr(0, mark);
+    const std::u16string_view fraction = mark == kNone ? std::u16string_view() : mantissa.substr(mark + 1);
+    Require(!whole.empty() && AllDigits(whole) && AllDigits(fraction), "not digits", context);
+    if (mark != kNone)
+        Require(!fraction.empty() && fraction.back() != u'0', "bare mark or trailing zero", context);
+    if (e != kNone) {
         Require(whole.size() == 1 && whole[0] != u'0', "exponent form needs one digit 1 to 9", context);
-        QStringView exponent = rest.mid(e + 1);
-        if (exponent.startsWith(u'-'))
-            exponent = exponent.mid(1);
-        Require(!exponent.isEmpty() && AllDigits(exponent) && exponent[0] != u'0', "exponent digits", context);
+        std::u16string_view exponent = rest.substr(e + 1);
+        if (exponent.starts_with(u'-'))
+            exponent.remove_prefix(1);
+        Require(!exponent.empty() && AllDigits(exponent) && exponent[0] != u'0', "exponent digits", context);
     } else {
         Require(whole.size() == 1 || whole[0] != u'0', "leading zero", context);
-        Require(whole != u"0" || mark >= 0, "zero text for a normal value", context);
+        Require(whole != u"0" || mark != kNone, "zero text for a normal value", context);
     }
-    QString digits = whole.toString() + fraction.toString();
-    while (digits.startsWith(u'0'))
-        digits.remove(0, 1);
-    while (digits.endsWith(u'0'))
-        digits.chop(1);
-    Require(!digits.isEmpty() && digits.size() <= kShownDigits, "significant digits", context);
+    std::u16string digits = std::u16string(whole) + std::u16string(fraction);
+    digits.erase(0, digits.find_first_not_of(u'0'));
+    digits.erase(digits.find_last_not_of(u'0') + 1);
+    Require(!digits.empty() && digits.size() <= std::size_t{kShownDigits}, "significant digits", context);
 }
 
-void CheckNormal(Extended v, const QString& text)
+void CheckNormal(Extended v, const std::u16string& text)
 {
-    const QString context = Bits(v) + QStringLiteral(" -> ") + text;
+    const std::string context = Bits(v) + " -> " + Utf8(text);
     CheckShape(text, v.isNegative(), context);
 
-    SetDecimalMark(u',');
+    UseDecimalMark(u',');
     Extended read;
     try {
         read = ReadNumberText(text);
@@ -192,9 +191,9 @@ void CheckNormal(Extended v, const QString& text)
     }
     Require(read.isNegative() == v.isNegative(), "read back with another sign", context);
     Require((read - v).abs() <= Extended(kRoundTripBound) * v.abs(), "read back too far off",
-            context + QStringLiteral(" -> ") + Bits(read));
+            context + " -> " + Bits(read));
 
-    const bool exponentForm = text.contains(u'E');
+    const bool exponentForm = text.find(u'E') != std::u16string::npos;
     const Extended magnitude = read.abs();
     Require(exponentForm == (magnitude < kLowestFixed || magnitude >= kFirstExponentForm),
             "fixed or exponent form chosen wrongly", context);
@@ -203,8 +202,8 @@ void CheckNormal(Extended v, const QString& text)
     if (magnitude >= kSmallestNormal)
         Require(Write(read, u',') == text, "written again differently", context);
 
-    QString withPoint = text;
-    withPoint.replace(u',', u'.');
+    std::u16string withPoint = text;
+    std::replace(withPoint.begin(), withPoint.end(), u',', u'.');
     Require(Write(v, u'.') == withPoint, "texts differ beyond the mark", context);
 }
 
@@ -231,15 +230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
 
-    const QString text = Write(v, u',');
+    const std::u16string text = Write(v, u',');
     const bool negative = (v.signExponent() & kSignBit) != 0;
     switch (Classify(v)) {
     case Encoding::Zero:
-    case Encoding::Denormal: Require(text == QStringLiteral("0"), "zero or denormal not written \"0\"", text); break;
-    case Encoding::Infinity:
-        Require(text == (negative ? QStringLiteral("-INF") : QStringLiteral("INF")), "infinity", text);
-        break;
-    case Encoding::NaN: Require(text == QStringLiteral("NAN"), "NaN", text); break;
+    case Encoding::Denormal: Require(text == u"0", "zero or denormal not written \"0\"", text); break;
+    case Encoding::Infinity: Require(text == (negative ? u"-INF" : u"INF"), "infinity", text); break;
+    case Encoding::NaN: Require(text == u"NAN", "NaN", text); break;
     case Encoding::Normal: CheckNormal(v, text); break;
     case Encoding::Unsupported: break;
     }

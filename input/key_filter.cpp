@@ -1,15 +1,16 @@
 #include "input/key_filter.h"
 
+#include "platform/decimal_mark.h"
+
 namespace quelmar {
 
-void FilterNumberKey(QChar& key)
+void FilterNumberKey(char16_t& key)
 {
-    const char16_t code = key.unicode();
-    const bool kept = code == u',' || code == u'.' || (code >= u'0' && code <= u'9');
-    if (!kept)
-        key = QChar(0);
-    else if (code == u'.')
-        key = QChar(u',');
+    const char16_t mark = DecimalMark();
+    if (key == u',' || key == u'.' || key == mark)
+        key = mark;
+    else if (key < u'0' || key > u'9')
+        key = 0;
 }
 
 }  // namespace quelmar

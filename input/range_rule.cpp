@@ -5,6 +5,6 @@
 
 namespace quelmar {
 
-bool IsRefusedInput(const QString& text) { return StoreToDouble(ReadNumberText(text)) >= kInputLimit; }
+bool IsRefusedInput(std::u16string_view text) { return StoreToDouble(ReadNumberText(text)) >= kInputLimit; }
 
 }  // namespace quelmar

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string_view>
 
 namespace quelmar {
 
@@ -11,6 +11,6 @@ inline constexpr double kInputLimit = 1000.0;
 // kInputLimit or more. A text that is no number raises EConvertError, one
 // beyond the binary64 range EOverflow.
 //   "999,9" -> false,  "1000" -> true,  "1E400" -> EOverflow,  "" -> EConvertError
-bool IsRefusedInput(const QString& text);
+bool IsRefusedInput(std::u16string_view text);
 
 }  // namespace quelmar

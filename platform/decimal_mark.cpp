@@ -1,33 +1,21 @@
 #include "platform/decimal_mark.h"
 
-#include <QLocale>
-#include <QString>
-
 namespace quelmar {
 
 namespace {
 
-constexpr QChar kFallbackMark = u'.';
-
-QChar MarkOfSystemLocale()
-{
-    const QString separator = QLocale::system().decimalPoint();
-    return separator.size() == 1 ? separator.front() : kFallbackMark;
-}
+constexpr char16_t kFallbackMark = u'.';
 
 // Only the user-interface thread converts texts, so nothing is locked.
-QChar& CurrentMark()
-{
-    static QChar mark = MarkOfSystemLocale();
-    return mark;
-}
+char16_t currentMark = kFallbackMark;
 
 }  // namespace
 
-QChar DecimalMark() { return CurrentMark(); }
+char16_t DecimalMark() { return currentMark; }
 
-void ReloadDecimalMark() { CurrentMark() = MarkOfSystemLocale(); }
-
-void SetDecimalMark(QChar mark) { CurrentMark() = mark; }
+void LoadDecimalMark(std::u16string_view separator)
+{
+    currentMark = separator.size() == 1 ? separator.front() : kFallbackMark;
+}
 
 }  // namespace quelmar

@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QChar>
+#include <string_view>
 
 namespace quelmar {
 
-// The decimal mark of every number text, read and written: the first UTF-16
-// unit of the user's numeric locale (QLocale::system(), which follows LC_ALL,
-// LC_NUMERIC and LANG), or "." when that separator is not exactly one unit.
-// It is taken from the locale when first needed; the program never sets it.
-//   LC_NUMERIC=de_DE.UTF-8 -> ','    LC_NUMERIC=en_US.UTF-8 -> '.'
-QChar DecimalMark();
+// The decimal mark of every number text, read, written and typed. It comes
+// from the user's regional settings, which each window reads (at start and
+// when they change) and hands to LoadDecimalMark; the program never chooses
+// it itself.
 
-// Takes the mark from the locale again; the application calls it on
-// QEvent::LocaleChange. Texts already shown keep their mark.
-void ReloadDecimalMark();
+// The mark now in force; "." until a window has loaded one.
+char16_t DecimalMark();
 
-// For tests only: they choose the mark explicitly so that they do not depend
-// on the locale of the machine that runs them.
-void SetDecimalMark(QChar mark);
+// Takes the decimal separator of the regional settings: its one UTF-16 unit,
+// or "." when it is not exactly one unit (unreadable, empty or longer).
+// Texts already shown keep their mark; the next conversion uses the new one.
+//   u"," -> ','    u"." -> '.'    u"" -> '.'    u"·." -> '.'
+void LoadDecimalMark(std::u16string_view separator);
 
 }  // namespace quelmar

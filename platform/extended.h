@@ -83,9 +83,6 @@ public:
     // The binary exponent e2 with 2^e2 <= |v| < 2^(e2+1); v finite and non-zero.
     int binaryExponent() const { return backend::BinaryExponent(value_); }
 
-    // Rounded to the nearest integer, ties to even (the unit's rounding mode).
-    Extended roundedToInteger() const { return {backend::RoundToInteger(value_), kFromValue}; }
-
     // The integer part of a finite value with |v| < 2^63, rounded towards zero.
     std::int64_t truncatedToInteger() const;
 

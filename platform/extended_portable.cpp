@@ -147,15 +147,6 @@ std::optional<Value> NaNResult(Value a, Value b)
     return Quieted(IsNegative(a) ? b : a);
 }
 
-std::optional<Value> NaNResult(Value a)
-{
-    switch (Classify(a)) {
-    case Kind::Unsupported: return kIndefinite;
-    case Kind::NaN: return Quieted(a);
-    default: return std::nullopt;
-    }
-}
-
 using BinaryOperation = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 
 Value Compute(BinaryOperation operation, Value a, Value b)
@@ -190,17 +181,6 @@ Value Add(Value a, Value b) { return Compute(mpfr_add, a, b); }
 Value Sub(Value a, Value b) { return Compute(mpfr_sub, a, b); }
 Value Mul(Value a, Value b) { return Compute(mpfr_mul, a, b); }
 Value Div(Value a, Value b) { return Compute(mpfr_div, a, b); }
-
-Value RoundToInteger(Value a)
-{
-    if (const std::optional<Value> nan = NaNResult(a))
-        return *nan;
-    UseExtendedRange();
-    const Number x(a);
-    Number result;
-    mpfr_rint(result.get(), x.get(), MPFR_RNDN);
-    return result.pattern();
-}
 
 // Outside its domain the unit's FXTRACT and FISTP give the integer
 // indefinite, and so does this.

@@ -96,7 +96,6 @@ Value Add(Value a, Value b);
 Value Sub(Value a, Value b);
 Value Mul(Value a, Value b);
 Value Div(Value a, Value b);
-Value RoundToInteger(Value a);
 double ToDouble(Value a);
 int BinaryExponent(Value a);
 

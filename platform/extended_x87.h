@@ -130,7 +130,6 @@ inline int BinaryExponent(Value a)
     return exponent;
 }
 
-inline Value RoundToInteger(Value a) { return std::nearbyint(a); }
 inline double ToDouble(Value a) { return static_cast<double>(a); }
 
 // THE MODE

@@ -111,7 +111,7 @@ void TestAccessibility::resultsSpeakTheirUnit()
     QCOMPARE(description(w.Edit1), w.CLabel->text());
     QCOMPARE(description(w.Edit2), w.LLabel->text());
     QCOMPARE(w.LLabel->text(), QStringLiteral("uH"));
-    QVERIFY(f.reports.isEmpty());
+    QVERIFY(f.takeReports().isEmpty());
 }
 
 QUELMAR_WIDGET_TEST_MAIN(TestAccessibility)

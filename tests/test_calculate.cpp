@@ -4,17 +4,20 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 
-#include "app/range_guard.h"
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
+#include "input/range_guard.h"
+#include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "tests/window_fixture.h"
 #include "widgets/input_field.h"
 
 using namespace quelmar;
+using quelmar::testing::SavedTextsShown;
 using quelmar::testing::WindowFixture;
 
 namespace {
@@ -27,7 +30,7 @@ struct Shown {
 
 Shown WhatIsShown(const TQuelmar& w)
 {
-    return {w.Edit1->text(), w.CLabel->text(), w.Edit2->text(), w.LLabel->text(), CalcState.SavedTexts};
+    return {w.Edit1->text(), w.CLabel->text(), w.Edit2->text(), w.LLabel->text(), SavedTextsShown()};
 }
 
 void Check(TQuelmar& w, const QString& buttonName) { w.findChild<QRadioButton*>(buttonName)->setChecked(true); }
@@ -149,12 +152,12 @@ private slots:
         Check(w, unit1);
         Check(w, unit2);
         Check(w, capUnit);
-        f.reports.clear();  // an empty input is reported as soon as it is set
-        const auto savedBefore = CalcState.SavedTexts;
+        f.takeReports();  // an empty input is reported as soon as it is set
+        const auto savedBefore = SavedTextsShown();
 
         QTest::mouseClick(w.Button1, Qt::LeftButton);
 
-        QCOMPARE(f.reports, failure.isEmpty() ? QStringList() : QStringList{failure});
+        QCOMPARE(f.takeReports(), failure.isEmpty() ? QStringList() : QStringList{failure});
         const auto expectedSaved = failure.isEmpty() ? std::array<QString, 5>{f1, f2, cx, edit1, edit2} : savedBefore;
         QCOMPARE(WhatIsShown(w), (Shown{edit1, cLabel, edit2, lLabel, expectedSaved}));
         QCOMPARE(w.MaskEdit1->text(), f1);
@@ -172,7 +175,7 @@ private slots:
         QVERIFY(WhatIsShown(*f.window) == first);
         QCOMPARE(CalcState.CapSteps, 4);
         QCOMPARE(CalcState.IndSteps, 5);
-        QVERIFY(f.reports.isEmpty());
+        QVERIFY(f.takeReports().isEmpty());
     }
 
     // The inductance overflows after the self-capacitance is shown: that
@@ -186,14 +189,14 @@ private slots:
         w.MaskEdit3->setText(QStringLiteral("0,00000000001"));
         w.RB1->setChecked(true);
         w.RB4->setChecked(true);
-        const auto savedBefore = CalcState.SavedTexts;
+        const auto savedBefore = SavedTextsShown();
         QTest::mouseClick(w.Button1, Qt::LeftButton);
-        QCOMPARE(f.reports, QStringList{QStringLiteral("Gleitkommaüberlauf.")});
+        QCOMPARE(f.takeReports(), QStringList{QStringLiteral("Gleitkommaüberlauf.")});
         QCOMPARE(w.Edit1->text(), QStringLiteral("3,33333333333333"));
         QCOMPARE(w.CLabel->text(), QString());  // 1e-24 F has no unit text
         QCOMPARE(w.Edit2->text(), QStringLiteral("1,16392094021808"));
         QCOMPARE(w.LLabel->text(), QStringLiteral("mH"));
-        QVERIFY(CalcState.SavedTexts == savedBefore);
+        QVERIFY(SavedTextsShown() == savedBefore);
     }
 
     // Swapped frequencies: 106 dispatches, then the overflow. What waits in
@@ -215,7 +218,7 @@ private slots:
         w.Button1->click();
 
         QCOMPARE(pump.count, 106);
-        QCOMPARE(f.reports, QStringList{QStringLiteral("Gleitkommaüberlauf.")});
+        QCOMPARE(f.takeReports(), QStringList{QStringLiteral("Gleitkommaüberlauf.")});
         QVERIFY(w.RB3->isChecked());
         QCOMPARE(CalcState.Freq1Factor, 1000000.0);  // stored by the unit click inside
         QCOMPARE(w.MaskEdit3->text(), QStringLiteral("3,35"));
@@ -237,7 +240,50 @@ private slots:
         QVERIFY(!w.isVisible());
         QCOMPARE(w.Edit1->text(), QStringLiteral("2,24626924712059"));
         QCOMPARE(w.Edit2->text(), QStringLiteral("11,6392094021808"));
-        QCOMPARE(CalcState.SavedTexts[kSavedCapacitance], QStringLiteral("330"));
+        QCOMPARE(SavedTextsShown()[kSavedCapacitance], QStringLiteral("330"));
+    }
+
+    // Under a locale whose decimal mark is the point, every number text uses
+    // it: the window's own texts, what the keys make, the results, and what a
+    // refused input brings back.
+    void pointAsDecimalMark()
+    {
+        LoadDecimalMark(u".");
+        const auto restoreComma = qScopeGuard([] { LoadDecimalMark(u","); });
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        QCOMPARE(w.MaskEdit1->text(), QStringLiteral("984.3"));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("22.4626924712059"));
+        QCOMPARE(w.Edit2->text(), QStringLiteral("1.16392094021808"));
+
+        w.MaskEdit3->setFocus();
+        w.MaskEdit3->selectAll();
+        QTest::keyClicks(w.MaskEdit3, QStringLiteral("3,5"));
+        QCOMPARE(w.MaskEdit3->text(), QStringLiteral("3.5"));
+        w.MaskEdit3->selectAll();
+        QTest::keyClicks(w.MaskEdit3, QStringLiteral("330.0"));
+        QCOMPARE(w.MaskEdit3->text(), QStringLiteral("330.0"));
+        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        QCOMPARE(w.Edit1->text(), QStringLiteral("2.24626924712059"));
+        QCOMPARE(w.Edit2->text(), QStringLiteral("11.6392094021808"));
+
+        w.MaskEdit3->setText(QStringLiteral("1000"));
+        QCOMPARE(w.MaskEdit3->text(), QStringLiteral("330.0"));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("2.24626924712059"));
+    }
+
+    // Before any Calculate a refused input brings back the texts the window
+    // started with, in the mark it showed them.
+    void refusalBeforeCalculateRestoresInitialTexts()
+    {
+        LoadDecimalMark(u".");
+        const auto restoreComma = qScopeGuard([] { LoadDecimalMark(u","); });
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        w.MaskEdit1->setText(QStringLiteral("1984.3"));
+        QCOMPARE(w.MaskEdit1->text(), QStringLiteral("984.3"));
+        QCOMPARE(w.Edit1->text(), QStringLiteral("22.4626924712059"));
+        QCOMPARE(w.Edit2->text(), QStringLiteral("1.16392094021808"));
     }
 };
 

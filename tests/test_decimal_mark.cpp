@@ -1,10 +1,13 @@
-// The decimal mark comes from the numeric locale of the environment. CTest
-// runs this program once per environment and names the mark it must find.
+// The window takes the decimal mark from the numeric locale of the
+// environment. CTest runs this program once per environment and names the
+// mark it must find.
 #include <QTest>
 
 #include "calc/number_text.h"
 #include "platform/decimal_mark.h"
-#include "tests/extended_testing.h"
+#include "platform/extended.h"
+#include "widgets/application.h"
+#include "widgets/qt_text.h"
 
 using namespace quelmar;
 
@@ -17,18 +20,11 @@ private slots:
         const QString expected = qEnvironmentVariable("QUELMAR_EXPECTED_MARK");
         if (expected.size() != 1)
             QSKIP("run by CTest, which sets the locale and QUELMAR_EXPECTED_MARK");
-        QCOMPARE(DecimalMark(), expected.front());
-        QCOMPARE(WriteNumberText(2.5), QStringLiteral("2") + expected + QStringLiteral("5"));
-        QCOMPARE(ReadNumberText(QStringLiteral("2") + expected + QStringLiteral("5")), Extended(2.5));
-    }
-
-    void setterAndReload()
-    {
-        const QChar fromLocale = DecimalMark();
-        SetDecimalMark(u'#');
-        QCOMPARE(WriteNumberText(0.25), QStringLiteral("0#25"));
-        ReloadDecimalMark();
-        QCOMPARE(DecimalMark(), fromLocale);
+        LoadDecimalMark(u"#");
+        LoadSystemDecimalMark();
+        QCOMPARE(QChar(DecimalMark()), expected.front());
+        QCOMPARE(ToQString(WriteNumberText(2.5)), QStringLiteral("2") + expected + QStringLiteral("5"));
+        QVERIFY(ReadNumberText(ToU16String(QStringLiteral("2") + expected + QStringLiteral("5"))) == Extended(2.5));
     }
 };
 

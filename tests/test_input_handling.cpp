@@ -11,14 +11,15 @@
 
 #include <bit>
 
-#include "app/range_guard.h"
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
+#include "input/range_guard.h"
 #include "platform/event_pump.h"
 #include "tests/window_fixture.h"
 #include "widgets/input_field.h"
 
 using namespace quelmar;
+using quelmar::testing::SavedTextsShown;
 using quelmar::testing::WindowFixture;
 using namespace std::chrono_literals;
 
@@ -198,7 +199,7 @@ private slots:
         QVERIFY(f.active);
         TypeInto(f.window->MaskEdit2, typed);
         QCOMPARE(f.window->MaskEdit2->text(), text);
-        QCOMPARE(f.reports, reports);
+        QCOMPARE(f.takeReports(), reports);
     }
 
     void keypadDecimalKeyGivesComma()
@@ -232,7 +233,7 @@ private slots:
         QCOMPARE(f.window->MaskEdit2->text(), QStringLiteral("84,"));
         QTest::keyClick(f.window->MaskEdit2, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(f.window->MaskEdit2->text(), QStringLiteral("919,1"));
-        QVERIFY(f.reports.isEmpty());
+        QVERIFY(f.takeReports().isEmpty());
     }
 
     void enterStartsNothing()
@@ -288,15 +289,15 @@ private slots:
         QFETCH(QString, pasted);
         QFETCH(QString, report);
         WindowFixture f;
-        const auto savedBefore = CalcState.SavedTexts;
+        const auto savedBefore = SavedTextsShown();
         QGuiApplication::clipboard()->setText(pasted);
         InputField* field = f.window->MaskEdit1;
         field->setFocus(Qt::TabFocusReason);
         field->selectAll();
         QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(field->text(), pasted);
-        QCOMPARE(f.reports, report.isEmpty() ? QStringList() : QStringList{report});
-        QVERIFY(CalcState.SavedTexts == savedBefore);
+        QCOMPARE(f.takeReports(), report.isEmpty() ? QStringList() : QStringList{report});
+        QVERIFY(SavedTextsShown() == savedBefore);
         QVERIFY(f.window->Label6->isHidden());
     }
 
@@ -371,7 +372,7 @@ private slots:
         TypeInto(f.window->MaskEdit2, typed);
         // The refused field comes back with the window's initial text.
         QCOMPARE(f.window->MaskEdit2->text(), refused ? QStringLiteral("919,1") : typed);
-        QVERIFY(f.reports.isEmpty());
+        QVERIFY(f.takeReports().isEmpty());
         QVERIFY(f.window->Label6->isHidden());
     }
 
@@ -411,7 +412,7 @@ private slots:
         QVERIFY(w.Label6->isHidden());
         QVERIFY((TextsOf(w) == Texts{"984,3", "900", "330", "2,24626924712059", "11,6392094021808", "nF", "uH"}));
         QVERIFY(w.RB3->isChecked());
-        QVERIFY(f.reports.isEmpty());
+        QVERIFY(f.takeReports().isEmpty());
     }
 
     // Before any Calculate the window's own initial texts come back.
@@ -425,7 +426,7 @@ private slots:
         w.MaskEdit1->home(false);
         QTest::keyClick(w.MaskEdit1, Qt::Key_1);
         QVERIFY(TextsOf(w) == initial);
-        QVERIFY(f.reports.isEmpty());
+        QVERIFY(f.takeReports().isEmpty());
     }
 
     // Keys that reach the field while the warning stands are dropped; keys
@@ -467,7 +468,7 @@ private slots:
 
         QCOMPARE(dispatches, pauses);
         QCOMPARE(field->text(), QStringLiteral("984,3"));
-        QVERIFY(f.reports.isEmpty());
+        QVERIFY(f.takeReports().isEmpty());
         // Typing goes on as usual once the warning is gone.
         QTest::keyClick(field, Qt::Key_7);
         QCOMPARE(field->text(), QStringLiteral("984,37"));
@@ -481,7 +482,7 @@ private slots:
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Delete);
         QCOMPARE(field->text(), QString());
-        QCOMPARE(f.reports, QStringList{QStringLiteral("'' ist kein gültiger Gleitkommawert.")});
+        QCOMPARE(f.takeReports(), QStringList{QStringLiteral("'' ist kein gültiger Gleitkommawert.")});
         QCOMPARE(f.window->Edit1->text(), QStringLiteral("22,4626924712059"));
     }
 

@@ -21,6 +21,7 @@
 #include "tests/window_fixture.h"
 #include "widgets/application.h"
 #include "widgets/input_field.h"
+#include "widgets/qt_text.h"
 #include "widgets/readable_colour.h"
 
 using namespace quelmar;
@@ -42,7 +43,7 @@ QStringList FocusCycle(Qt::Key key, Qt::KeyboardModifiers modifiers, int presses
     return names;
 }
 
-QColor TextColour(const QWidget* control)
+QColor ShownTextColour(const QWidget* control)
 {
     const auto role = qobject_cast<const QLineEdit*>(control) ? QPalette::Text : QPalette::WindowText;
     return control->palette().color(role);
@@ -135,7 +136,7 @@ private slots:
         QCOMPARE(control->font().pixelSize(), pixelSize);
         QCOMPARE(control->font().bold(), bold);
         if (colour != kBlack)
-            QCOMPARE(TextColour(control), colour);
+            QCOMPARE(ShownTextColour(control), colour);
     }
 
     void windowAndFlags()
@@ -397,7 +398,7 @@ private slots:
         QVERIFY(f.active);
         f.expectModal = true;
         const FailureSink collecting = SetFailureSink({});
-        const QString message = ReportText(EConvertError(pasted).message());
+        const QString message = ToQString(ReportText(EConvertError(ToU16String(pasted)).message()));
         bool seen = false, isMessageBox = false, selectable = false;
         QString shown;
         QRect frame, button;
@@ -421,7 +422,7 @@ private slots:
             }
             QTest::keyClick(box, Qt::Key_Enter);
         });
-        ReportFailure(EConvertError(pasted));
+        ReportFailure(EConvertError(ToU16String(pasted)));
         SetFailureSink(collecting);
         QVERIFY(seen);
         const QRect screen = f.window->screen()->availableGeometry();
@@ -454,7 +455,7 @@ private slots:
         });
         QVERIFY(outerFinished);
         QVERIFY(!innerContinued);
-        QCOMPARE(f.reports, QStringList{QStringLiteral("Gleitkommaüberlauf.")});
+        QCOMPARE(f.takeReports(), QStringList{QStringLiteral("Gleitkommaüberlauf.")});
     }
 
     // The application's pump is the real dispatch of pending events.
@@ -470,11 +471,11 @@ private slots:
     // The application follows a change of the regional settings.
     void localeChangeReloadsDecimalMark()
     {
-        SetDecimalMark(u'#');
+        LoadDecimalMark(u"#");
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(qApp, &change);
         QVERIFY(DecimalMark() != u'#');
-        SetDecimalMark(u',');
+        LoadDecimalMark(u",");
     }
 
     void closingEndsTheLoopWithZero()

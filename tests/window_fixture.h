@@ -1,7 +1,9 @@
 #pragma once
 
 // A real main window for widget tests: shown and active on the offscreen
-// platform, with failure reports collected instead of shown in a box.
+// platform, with failure reports collected instead of shown in a box. A test
+// that expects a report takes it (takeReports); any report left at the end
+// fails the test.
 
 #include <QApplication>
 #include <QStringList>
@@ -9,13 +11,16 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
 #include "widgets/application.h"
+#include "widgets/qt_text.h"
 
 namespace quelmar::testing {
 
@@ -25,7 +30,7 @@ public:
     {
         ResetFloatingPointUnit();
         CalcState = CalcStateRecord{};
-        previousSink_ = SetFailureSink([this](const QString& text) { reports << text; });
+        previousSink_ = SetFailureSink([this](const QString& text) { reports_ << text; });
         window = std::make_unique<TQuelmar>();
         window->show();
         QApplication::setActiveWindow(window.get());
@@ -33,7 +38,7 @@ public:
         // A box nobody expected would block the test: note it and close it.
         QObject::connect(&watchdog_, &QTimer::timeout, [this] {
             if (QWidget* modal = QApplication::activeModalWidget(); modal && !expectModal) {
-                reports << QStringLiteral("unexpected modal dialog: ") + modal->windowTitle();
+                reports_ << QStringLiteral("unexpected modal dialog: ") + modal->windowTitle();
                 modal->close();
             }
         });
@@ -44,17 +49,33 @@ public:
     {
         window.reset();
         SetFailureSink(std::move(previousSink_));
+        if (!reports_.isEmpty())
+            QTest::qFail(
+                qPrintable(QStringLiteral("unexpected failure report: ") + reports_.join(QStringLiteral(" | "))),
+                __FILE__, __LINE__);
     }
 
+    // The reports so far, in order; they count as expected from then on.
+    QStringList takeReports() { return std::exchange(reports_, {}); }
+
     std::unique_ptr<TQuelmar> window;
-    QStringList reports;
     bool active = false;
     bool expectModal = false;
 
 private:
+    QStringList reports_;
     QTimer watchdog_;
     FailureSink previousSink_;
 };
+
+// The remembered texts, as the window's fields hold them.
+inline std::array<QString, kWindowTextCount> SavedTextsShown()
+{
+    std::array<QString, kWindowTextCount> texts;
+    for (int position = 0; position < kWindowTextCount; ++position)
+        texts[position] = ToQString(CalcState.SavedTexts[position]);
+    return texts;
+}
 
 // Runs a Qt Test object inside the program's own application object, so that
 // fonts, style and event pump are those of the real program.
@@ -65,7 +86,7 @@ private:
             qputenv("QT_QPA_PLATFORM", "offscreen");                                                                   \
         quelmar::ResetFloatingPointUnit();                                                                             \
         quelmar::Application application(argc, argv);                                                                  \
-        quelmar::SetDecimalMark(u',');                                                                                 \
+        quelmar::LoadDecimalMark(u",");                                                                                \
         TestClass test;                                                                                                \
         return QTest::qExec(&test, argc, argv);                                                                        \
     }

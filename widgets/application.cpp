@@ -16,6 +16,7 @@
 #include "widgets/accessibility.h"
 #include "widgets/classic_metrics_style.h"
 #include "widgets/failure_box.h"
+#include "widgets/qt_text.h"
 
 namespace quelmar {
 
@@ -38,7 +39,7 @@ void ShowFailureBox(const QString& text)
     const QPointer<QWidget> activeWindow = QApplication::activeWindow();
     const QPointer<QWidget> focus = QApplication::focusWidget();
     {
-        const std::unique_ptr<QDialog> box = MakeFailureBox(text, activeWindow);
+        const std::unique_ptr<QDialog> box = MakeFailureBox(text, Application::title(), activeWindow);
         QApplication::beep();  // the desktop's error sound, where it has one
         box->exec();
     }
@@ -83,7 +84,13 @@ std::unique_ptr<QTranslator> LoadQtTranslations()
     return translator;
 }
 
+// Qt's own lower-case mapping, as the toolkit applies it everywhere else.
+std::u16string QtLowerCase(std::u16string_view text) { return ToU16String(ToQString(text).toLower()); }
+
 }  // namespace
+
+// The decimal separator of the numeric locale (LC_ALL, LC_NUMERIC, LANG).
+void LoadSystemDecimalMark() { LoadDecimalMark(ToU16String(QLocale::system().decimalPoint())); }
 
 FailureSink SetFailureSink(FailureSink sink) { return std::exchange(InstalledSink(), std::move(sink)); }
 
@@ -91,7 +98,7 @@ void ReportFailure(const Exception& failure)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    const QString text = ReportText(failure.message());
+    const QString text = ToQString(ReportText(failure.message()));
     const FailureSink sink = InstalledSink();
     if (sink)
         sink(text);
@@ -101,7 +108,8 @@ void ReportFailure(const Exception& failure)
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
-    StoredTitle() = TitleFromFileName(applicationFilePath());
+    StoredTitle() = ToQString(TitleFromFileName(ToU16String(applicationFilePath()), u'/', QtLowerCase));
+    LoadSystemDecimalMark();
     ResolveWindowFonts();
     qtTexts_ = LoadQtTranslations();
     setStyle(new ClassicMetricsStyle);
@@ -127,7 +135,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 bool Application::event(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange)
-        ReloadDecimalMark();
+        LoadSystemDecimalMark();
     return QApplication::event(event);
 }
 

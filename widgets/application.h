@@ -21,6 +21,11 @@ FailureSink SetFailureSink(FailureSink sink);
 // Ends the mouse capture and shows the failure to the user.
 void ReportFailure(const Exception& failure);
 
+// Loads the decimal mark from the user's numeric locale (QLocale::system(),
+// which follows LC_ALL, LC_NUMERIC and LANG): at start and on every change.
+//   LC_NUMERIC=de_DE.UTF-8 -> ','    LC_NUMERIC=en_US.UTF-8 -> '.'
+void LoadSystemDecimalMark();
+
 // Runs one handler. A failure ends the handler, is reported, and the
 // invocation returns normally: no failure ever crosses a Qt frame.
 template <typename Handler>

@@ -14,8 +14,6 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "widgets/application.h"
-
 namespace quelmar {
 
 namespace {
@@ -60,15 +58,16 @@ qsizetype LongestWord(const QString& text)
     return longest;
 }
 
-std::unique_ptr<QDialog> MakeMessageBox(const QString& text, QWidget* parent)
+std::unique_ptr<QDialog> MakeMessageBox(const QString& text, const QString& title, QWidget* parent)
 {
-    return std::make_unique<QMessageBox>(QMessageBox::Critical, Application::title(), text, QMessageBox::Ok, parent);
+    return std::make_unique<QMessageBox>(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
 }
 
-std::unique_ptr<QDialog> MakeLongMessageBox(const QString& text, QWidget* parent, const QRect& available)
+std::unique_ptr<QDialog> MakeLongMessageBox(const QString& text, const QString& title, QWidget* parent,
+                                            const QRect& available)
 {
     auto box = std::make_unique<QDialog>(parent);
-    box->setWindowTitle(Application::title());
+    box->setWindowTitle(title);
 
     auto* icon = new QLabel(box.get());
     const int iconSize = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box.get());
@@ -105,12 +104,12 @@ std::unique_ptr<QDialog> MakeLongMessageBox(const QString& text, QWidget* parent
 
 }  // namespace
 
-std::unique_ptr<QDialog> MakeFailureBox(const QString& text, QWidget* parent)
+std::unique_ptr<QDialog> MakeFailureBox(const QString& text, const QString& title, QWidget* parent)
 {
     const QRect available = AvailableGeometry(parent);
     if (!IsLongMessage(text, available))
-        return MakeMessageBox(text, parent);
-    return MakeLongMessageBox(text, parent, available);
+        return MakeMessageBox(text, title, parent);
+    return MakeLongMessageBox(text, title, parent, available);
 }
 
 }  // namespace quelmar

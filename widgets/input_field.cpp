@@ -39,6 +39,8 @@ Qt::Key KeyOf(QChar character)
 {
     if (character == u',')
         return Qt::Key_Comma;
+    if (character == u'.')
+        return Qt::Key_Period;
     if (character >= u'0' && character <= u'9')
         return Qt::Key(Qt::Key_0 + (character.unicode() - u'0'));
     return Qt::Key_unknown;
@@ -57,10 +59,11 @@ QString InputField::filtered(const QString& text) const
     QString kept;
     kept.reserve(text.size());
     for (QChar character : text) {
+        char16_t key = character.unicode();
         if (keyPressHook_)
-            keyPressHook_(character);
-        if (character.unicode() != 0)
-            kept.append(character);
+            keyPressHook_(key);
+        if (key != 0)
+            kept.append(QChar(key));
     }
     return kept;
 }

@@ -14,7 +14,7 @@ namespace quelmar {
 // keep working; paste inserts the clipboard text unfiltered.
 class InputField : public NumberField {
 public:
-    using KeyPressHook = std::function<void(QChar& key)>;
+    using KeyPressHook = std::function<void(char16_t& key)>;
 
     explicit InputField(QWidget* parent = nullptr);
 

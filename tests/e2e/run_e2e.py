@@ -279,25 +279,48 @@ def title_from_file_name(s):
     s.wait_active(s.main, "the main window to be active again after Enter")
 
 
-def installed_command(s):
-    """The installed quelmar command started from a terminal whose locale is English, with no
-    LC_* variable: the window's own inputs calculate, and the failure box keeps its caption."""
+def _english_terminal(s):
+    """As a terminal with an English locale starts programs: LANG only, no LC_* variable."""
     for name in [name for name in s.env if name.startswith("LC_")]:
         del s.env[name]
     s.env["LANG"] = "en_US.UTF-8"
+
+
+def english_locale(s):
+    """Under an English locale every number text uses its decimal point: the window's own texts,
+    the typed comma and point, and the results."""
+    _english_terminal(s)
+    s.start_program()
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984.3")
+    expect_results(s, "22.4626924712059", "1.16392094021808")
+    replace_text(s, MASK_EDIT3, "3,3")
+    expect_text(s, MASK_EDIT3, "MaskEdit3", "3.3")
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(BUTTON1)
+    expect_results(s, "2.24626924712059", "11.6392094021808")
+    replace_text(s, MASK_EDIT3, "3.3")
+    s.click(BUTTON1)
+    expect_results(s, "22.4626924712059", "1.16392094021808")
+    s.screenshot("english")
+
+
+def installed_command(s):
+    """The installed quelmar command started from a terminal whose locale is English: the
+    window's own inputs calculate, with the decimal point, and the failure box keeps its
+    caption."""
+    _english_terminal(s)
     s.start_program()
     s.click(BUTTON1)
-    # With the decimal point of LANG, already "984,3" fails to read and a box comes up.
     shown, box = poll(lambda: s.find_window("quelmar"), bool, timeout=3)
     if shown:
         s.screenshot("unexpected-box")
         text = s.copy_text((s.window_width(box) * 55 // 100, 17), window=box)
         raise Failure(f"Calculate on the window's own inputs reported {text!r}")
-    expect_results(s, DEFAULT_C0, DEFAULT_L)
+    expect_results(s, "22.4626924712059", "1.16392094021808")
     # The results above are also the initial texts: a changed input shows that Calculate ran.
     replace_text(s, MASK_EDIT3, "330")
     s.click(BUTTON1)
-    expect_results(s, "2,24626924712059", "11,6392094021808")
+    expect_results(s, "2.24626924712059", "11.6392094021808")
     s.screenshot("cx-330-pf")
     _empty_mask_edit2_expect_box(s, "quelmar")
     s.key("Return")
@@ -305,9 +328,9 @@ def installed_command(s):
 
 
 SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, long_failure_text,
-                                     title_from_file_name, installed_command)}
+                                     title_from_file_name, english_locale, installed_command)}
 # Started with a program, or an environment, of its own.
-OWN_PROGRAM = {"title_from_file_name", "installed_command"}
+OWN_PROGRAM = {"title_from_file_name", "english_locale", "installed_command"}
 
 
 def main(argv):

@@ -125,7 +125,7 @@ class Session:
         os.mkdir(runtime, 0o700)
         env.update({
             "QT_QPA_PLATFORM": "xcb",
-            # As the launchers start it: the input fields only produce commas.
+            # A German desktop: numbers with the decimal comma.
             "LC_NUMERIC": "de_DE.UTF-8",
             "XDG_RUNTIME_DIR": runtime,
             "XDG_CONFIG_HOME": os.path.join(self.scratch.name, "config"),

@@ -1,0 +1,205 @@
+// The pure rules of the shell and the inputs, without a window: the text of a
+// failure box, the title from the program's file name, the decimal mark, the
+// key filter and the range rule.
+#include <string>
+#include <string_view>
+
+#include "input/key_filter.h"
+#include "input/range_rule.h"
+#include "platform/application_title.h"
+#include "platform/decimal_mark.h"
+#include "platform/failures.h"
+#include "tests/core/core_testing.h"
+
+using namespace quelmar;
+using namespace quelmar::testing;
+using namespace std::string_literals;
+
+namespace {
+
+// A lower-case mapping as a window hands one in: here ASCII and Latin-1.
+std::u16string Latin1Lower(std::u16string_view text)
+{
+    std::u16string lower(text);
+    for (char16_t& c : lower) {
+        if ((c >= u'A' && c <= u'Z') || (c >= u'\u00C0' && c <= u'\u00DE' && c != u'\u00D7'))
+            c = char16_t(c + 32);
+    }
+    return lower;
+}
+
+constexpr char16_t kArabicMark = u'\u066B';
+
+}  // namespace
+
+TEST_SUITE("core_rules")
+{
+    TEST_CASE_FIXTURE(CleanSlate, "the text of a failure box")
+    {
+        struct Row {
+            std::string_view name;
+            std::u16string message;
+            std::u16string shown;
+        };
+        const Row rows[] = {
+            {"full stop", u"Ende.", u"Ende."},
+            {"comma", u"Ende,", u"Ende,"},
+            {"hyphen", u"Ende-", u"Ende-"},
+            {"parenthesis", u"Ende)", u"Ende)"},
+            {"exclamation", u"Ende!", u"Ende!"},
+            {"blank", u"Ende ", u"Ende "},
+            {"U+002E", u"x\u002E", u"x\u002E"},
+            {"U+002F", u"x\u002F", u"x\u002F."},
+            {"U+0000", std::u16string(1, u'\0'), std::u16string(1, u'\0')},
+            {"digit", u"Fehler 7", u"Fehler 7."},
+            {"umlaut", u"Fehler ä", u"Fehler ä."},
+            {"quote", u"'' ist kein gültiger Gleitkommawert", u"'' ist kein gültiger Gleitkommawert."},
+            {"empty", u"", u""},
+        };
+        for (const Row& row : rows) {
+            INFO(row.name);
+            CHECK(ReportText(row.message) == row.shown);
+        }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "the title from the program's file name")
+    {
+        struct Row {
+            std::string_view name;
+            std::u16string path;
+            char16_t separator;
+            std::u16string title;
+        };
+        const Row rows[] = {
+            {"exe", u"/opt/MyCalc.exe", u'/', u"Mycalc"},
+            {"two dots", u"TOOL.V2.EXE", u'/', u"Tool"},
+            {"dot first", u"/home/u/.hidden", u'/', u""},
+            {"first keeps its case", u"/usr/bin/quelmar", u'/', u"quelmar"},
+            {"capitals", u"/x/QUELMAR.bin", u'/', u"Quelmar"},
+            {"umlauts", u"/x/ÄRGER-ÖL.exe", u'/', u"Ärger-öl"},
+            {"dots in folder", u"/a.b/Calc", u'/', u"Calc"},
+            {"Windows: exe", u"C:\\Programme\\MyCalc.exe", u'\\', u"Mycalc"},
+            {"Windows: two dots", u"C:\\Tools\\TOOL.V2.EXE", u'\\', u"Tool"},
+            {"Windows: dot first", u"C:\\Tools\\.hidden", u'\\', u""},
+            {"Windows: dots in folder", u"C:\\a.b\\Calc.exe", u'\\', u"Calc"},
+            // Only the platform's separator separates.
+            {"a slash under backslash", u"C:\\x/MyCalc.exe", u'\\', u"x/mycalc"},
+            {"a backslash under slash", u"/home/u/Dir\\MyCalc.exe", u'/', u"Dir\\mycalc"},
+        };
+        for (const Row& row : rows) {
+            INFO(row.name);
+            CHECK(TitleFromFileName(row.path, row.separator, Latin1Lower) == row.title);
+        }
+    }
+
+    // The window's own mapping is what counts, whatever it makes of the text.
+    TEST_CASE_FIXTURE(CleanSlate, "the title takes the lower-case mapping handed in")
+    {
+        const LowerCaseMapping marked = [](std::u16string_view rest) { return u"<" + std::u16string(rest) + u">"; };
+        CHECK(TitleFromFileName(u"/usr/bin/MyCalc.exe", u'/', marked) == u"M<yCalc>"s);
+        CHECK(TitleFromFileName(u"C:\\Tools\\İSTANBUL.EXE", u'\\', marked) == u"İ<STANBUL>"s);
+    }
+
+    // The one unit of the regional separator, else ".".
+    TEST_CASE_FIXTURE(CleanSlate, "loading the decimal mark")
+    {
+        struct Row {
+            std::string_view name;
+            std::u16string separator;
+            char16_t mark;
+        };
+        const Row rows[] = {
+            {"comma", u",", u','},
+            {"full stop", u".", u'.'},
+            {"Arabic decimal separator", u"\u066B", kArabicMark},
+            {"empty", u"", u'.'},
+            {"two units", u",,", u'.'},
+            {"a character beyond U+FFFF: two units", u"\U0001D7CE", u'.'},
+        };
+        for (const Row& row : rows) {
+            INFO(row.name);
+            LoadDecimalMark(u"#");  // whatever was loaded before does not linger
+            LoadDecimalMark(row.separator);
+            CHECK(DecimalMark() == row.mark);
+        }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "the key filter")
+    {
+        struct Row {
+            std::string_view name;
+            char16_t mark;
+            char16_t typed;
+            char16_t kept;
+        };
+        const Row rows[] = {
+            {"digit 0", u',', u'0', u'0'},
+            {"digit 9", u',', u'9', u'9'},
+            {"comma", u',', u',', u','},
+            {"full stop becomes comma", u',', u'.', u','},
+            {"letter", u',', u'e', 0},
+            {"minus", u',', u'-', 0},
+            {"blank", u',', u' ', 0},
+            {"backspace", u',', u'\b', 0},
+            {"U+0130, low byte '0'", u',', u'\u0130', 0},
+            {"U+FF11, fullwidth 1", u',', u'\uFF11', 0},
+            {"another mark is dropped", u',', kArabicMark, 0},
+            // Both keys give the mark in force, whichever it is.
+            {"mark .: full stop", u'.', u'.', u'.'},
+            {"mark .: comma becomes full stop", u'.', u',', u'.'},
+            {"mark .: digit", u'.', u'5', u'5'},
+            {"mark .: letter", u'.', u'e', 0},
+            {"Arabic mark: full stop", kArabicMark, u'.', kArabicMark},
+            {"Arabic mark: comma", kArabicMark, u',', kArabicMark},
+            {"Arabic mark: itself", kArabicMark, kArabicMark, kArabicMark},
+            {"Arabic mark: digit", kArabicMark, u'7', u'7'},
+        };
+        for (const Row& row : rows) {
+            INFO(row.name);
+            LoadDecimalMark(std::u16string(1, row.mark));
+            char16_t key = row.typed;
+            FilterNumberKey(key);
+            CHECK(key == row.kept);
+        }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "the range rule")
+    {
+        struct Row {
+            std::string_view name;
+            char16_t mark;
+            std::u16string text;
+            bool refused;
+        };
+        const Row rows[] = {
+            {"default", u',', u"984,3", false},
+            {"13 nines after the comma", u',', u"999,9999999999999", false},
+            {"14 nines round to the limit when stored", u',', u"999,99999999999999", true},
+            {"limit", u',', u"1000", true},
+            {"above", u',', u"12345", true},
+            {"negative", u',', u"-5000", false},
+            {"zero", u',', u"0", false},
+            {"exponent", u',', u"1E3", true},
+            {"mark .: default", u'.', u"984.3", false},
+            {"mark .: 13 nines", u'.', u"999.9999999999999", false},
+            {"mark .: 14 nines", u'.', u"999.99999999999999", true},
+            {"mark .: above", u'.', u"1000.5", true},
+        };
+        for (const Row& row : rows) {
+            INFO(row.name);
+            LoadDecimalMark(std::u16string(1, row.mark));
+            CHECK(IsRefusedInput(row.text) == row.refused);
+        }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "the range rule's failures")
+    {
+        CHECK_THROWS_AS(IsRefusedInput(u""), EConvertError);
+        CHECK_THROWS_AS(IsRefusedInput(u"1,2,3"), EConvertError);
+        // Beyond binary64: fails on the store, not on reading.
+        CHECK_THROWS_AS(IsRefusedInput(u"1E400"), EOverflow);
+        // Under ".", a comma is no mark.
+        LoadDecimalMark(u".");
+        CHECK_THROWS_AS(IsRefusedInput(u"984,3"), EConvertError);
+    }
+}

@@ -1,0 +1,171 @@
+// The window's description as data: what both windows build from it must
+// hold together (names, fields and their remembered texts, unit groups, the
+// focus order, what a screen reader says), and its start state must be what a
+// Calculate on it gives.
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/calc_state.h"
+#include "calc/calculate.h"
+#include "form/window_description.h"
+#include "platform/decimal_mark.h"
+#include "tests/core/core_testing.h"
+
+using namespace quelmar;
+using namespace quelmar::testing;
+using namespace std::string_literals;
+
+namespace {
+
+bool Inside(const Rect& inner, int width, int height)
+{
+    return inner.left >= 0 && inner.top >= 0 && inner.width > 0 && inner.height > 0 &&
+           inner.left + inner.width <= width && inner.top + inner.height <= height;
+}
+
+std::vector<Control> RadioButtonsOf(Control panel)
+{
+    std::vector<Control> buttons;
+    for (const ControlDescription& d : kControls) {
+        if (d.panel == panel)
+            buttons.push_back(d.id);
+    }
+    return buttons;
+}
+
+const Control kPanels[] = {Control::Panel1, Control::Panel2, Control::Panel3};
+
+}  // namespace
+
+TEST_SUITE("core_window_description")
+{
+    // Windows find controls by name, and the description is indexed by Control.
+    TEST_CASE_FIXTURE(CleanSlate, "every control stands at its own place under a name of its own")
+    {
+        std::set<std::string_view> names;
+        for (int i = 0; i < kControlCount; ++i) {
+            const ControlDescription& d = kControls[i];
+            INFO(d.name);
+            CHECK(int(d.id) == i);
+            CHECK(!d.name.empty());
+            CHECK(names.insert(d.name).second);
+            CHECK(d.font != nullptr);
+        }
+        for (int button = 0; button < int(kUnitButtons.size()); ++button) {
+            INFO("unit button ", button);
+            CHECK(Describe(UnitButtonControl(button)).name == "RB" + std::to_string(button + 1));
+        }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "the five fields show the five remembered texts")
+    {
+        int fields = 0;
+        for (const ControlDescription& d : kControls)
+            fields += d.textPosition ? 1 : 0;
+        CHECK(fields == kWindowTextCount);
+        for (int position = 0; position < kWindowTextCount; ++position) {
+            INFO("position ", position);
+            const ControlDescription& field = Describe(FieldAt(SavedTextPosition(position)));
+            CHECK(field.textPosition == SavedTextPosition(position));
+            CHECK(field.kind == (position <= kSavedCapacitance ? ControlKind::InputField : ControlKind::ResultField));
+            CHECK(InitialCaption(field.id) == InitialTexts()[position]);
+        }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "each panel holds one unit group with one button checked")
+    {
+        for (int group = 0; group < 3; ++group) {
+            const ControlDescription& panel = Describe(kPanels[group]);
+            INFO(panel.name);
+            CHECK(panel.kind == ControlKind::Panel);
+            const std::vector<Control> buttons = RadioButtonsOf(panel.id);
+            REQUIRE(buttons.size() == std::size_t(kUnitsPerGroup));
+            int checked = 0;
+            for (int i = 0; i < kUnitsPerGroup; ++i) {
+                const ControlDescription& button = Describe(buttons[i]);
+                INFO(button.name);
+                CHECK(button.kind == ControlKind::RadioButton);
+                CHECK(button.unitButton == group * kUnitsPerGroup + i);
+                CHECK(button.tabOrder == i);
+                CHECK(Inside(button.bounds, panel.bounds.width, panel.bounds.height));
+                if (i > 0)
+                    CHECK(button.bounds.left > Describe(buttons[i - 1]).bounds.left);
+                checked += button.checked ? 1 : 0;
+            }
+            CHECK(checked == 1);
+        }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "every control on the window lies inside it")
+    {
+        for (const ControlDescription& d : kControls) {
+            if (d.panel)
+                continue;
+            INFO(d.name);
+            CHECK(Inside(d.bounds, kMainWindow.clientWidth, kMainWindow.clientHeight));
+        }
+    }
+
+    // The start texts, units and checked buttons each stand once; together
+    // they must be what a Calculate on the start state shows.
+    TEST_CASE_FIXTURE(CleanSlate, "the start state is what a Calculate on it shows")
+    {
+        for (std::u16string_view mark : {u",", u"."}) {
+            INFO(Utf8(mark));
+            LoadDecimalMark(mark);
+            PlainForm form(InitialCaption(Control::MaskEdit1), 0, InitialCaption(Control::MaskEdit2), 0,
+                           InitialCaption(Control::MaskEdit3), 0);
+            form.checked = {};
+            for (const ControlDescription& d : kControls) {
+                if (d.unitButton)
+                    form.checked[*d.unitButton] = d.checked;
+            }
+            Calculate(form);
+            CHECK(form.texts[kSavedSelfCap] == InitialCaption(Control::Edit1));
+            CHECK(form.texts[kSavedInductance] == InitialCaption(Control::Edit2));
+            CHECK(form.capUnitCaption == InitialCaption(Control::CLabel));
+            CHECK(form.indUnitCaption == InitialCaption(Control::LLabel));
+        }
+        LoadDecimalMark(u".");
+        CHECK(InitialCaption(Control::MaskEdit1) == u"984.3"s);
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "the focus order")
+    {
+        std::string order;
+        for (Control control : FocusOrder())
+            order += std::string(Describe(control).name) + " ";
+        CHECK(order == "MaskEdit1 MaskEdit2 MaskEdit3 Edit1 Edit2 RB1 RB2 RB3 RB4 RB5 RB6 RB7 RB8 RB9 Button1 ");
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "what a screen reader says")
+    {
+        struct Row {
+            Control control;
+            std::u16string name;
+        };
+        const Row rows[] = {
+            {Control::Label1, u"Resonanzfrequenz"},
+            {Control::Label2, u"Resonanzfrequenz mit externer Kapazität"},
+            {Control::MaskEdit1, u"Resonanzfrequenz"},
+            {Control::Label4, u"Eigenkapazität"},
+            {Control::RB2, u"kHz, Einheit der Resonanzfrequenz"},
+            {Control::RB9, u"uF, Einheit der externen Kapazität"},
+            {Control::Label6, u"Wert muss kleiner 1000 sein"},
+            // Spoken by their captions, which CLabel's and LLabel's change.
+            {Control::Button1, u""},
+            {Control::CLabel, u""},
+        };
+        for (const Row& row : rows) {
+            INFO(Describe(row.control).name);
+            CHECK(AccessibleName(row.control) == row.name);
+        }
+        // Everything the focus reaches is named, by a name of its own or its caption.
+        for (Control control : FocusOrder()) {
+            INFO(Describe(control).name);
+            CHECK((!AccessibleName(control).empty() || !Describe(control).caption.empty()));
+        }
+    }
+}
