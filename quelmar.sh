@@ -103,8 +103,7 @@ test-windows)
     # it runs however the run ends; Wine's menu builder off, so nothing reaches the user's menus.
     export WINEPREFIX=$(cd "$BUILD_DIR" && pwd)/wine-prefix
     export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
-    build -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake -DQUELMAR_WINE_PREFIX="$WINEPREFIX" \
-        -DQUELMAR_BENCH=OFF
+    build windows -DQUELMAR_WINE_PREFIX="$WINEPREFIX"
     # The tests start their own displays; none of theirs should open on the user's.
     unset DISPLAY WAYLAND_DISPLAY
     # The prefix is made first, under a wineserver of its own that ends with it. Wine's system

@@ -122,8 +122,8 @@ void TQuelmar::createControls(HINSTANCE instance, const Scaling& scale)
 void TQuelmar::annotateControls()
 {
     for (const ControlDescription& d : kControls) {
-        const std::u16string name = AccessibleName(d.id);
-        if (name != InitialCaption(d.id))
+        // A control without a name of its own is spoken by its caption, which may change.
+        if (const std::u16string name = AccessibleName(d.id); !name.empty())
             annotations_.setName(control(d.id), name);
         if (d.unitOf)
             annotations_.setDescription(control(*d.unitOf), InitialCaption(d.id));
