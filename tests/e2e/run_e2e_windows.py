@@ -189,12 +189,43 @@ def failure_box(s):
     expect_results(s, "2,24626924712059", "11,6392094021808")
     expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
 
+    # A paste is no typed character: it lands unfiltered, and the guard judges the whole text.
+    # Shift+Insert pastes as the context menu's "Paste" does (WM_PASTE).
+    s.set_clipboard("-5000")
+    s.click(MASK_EDIT1)
+    s.key("Home", "shift+End", "shift+Insert")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "-5000")
+    s.set_clipboard("abc")
+    s.key("Home", "shift+End", "shift+Insert")
+    expect_box(s, BOX_CAPTION, "'abc' ist kein gültiger Gleitkommawert.")
+    close_box_with_return(s)
+    replace_text(s, MASK_EDIT1, "984,3")
+
     # Equal frequencies: the division by zero, and nothing changes.
     replace_text(s, MASK_EDIT2, "984,3")
     s.click(BUTTON1)
     expect_box(s, BOX_CAPTION, "Gleitkommadivision durch Null.")
     close_box_with_return(s)
     expect_results(s, "2,24626924712059", "11,6392094021808")
+
+
+def context_menu(s):
+    """The edit field's own context menu pastes, undoes and cuts without the key filter; the
+    range guard judges what results. Its items are chosen by their German access keys."""
+    s.set_clipboard("abc")
+    s.click(MASK_EDIT1, button=3)
+    s.key("i")  # Einfügen
+    expect_box(s, BOX_CAPTION, "'abc' ist kein gültiger Gleitkommawert.")
+    close_box_with_return(s)
+    s.click(MASK_EDIT1, button=3)
+    s.key("r")  # Rückgängig
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+    s.key("Home", "shift+End")
+    s.click(MASK_EDIT1, button=3)
+    s.key("a")  # Ausschneiden
+    expect_box(s, BOX_CAPTION, "'' ist kein gültiger Gleitkommawert.")
+    close_box_with_return(s)
+    check(s.clipboard() == "984,3", f"the cut text is not in the clipboard: {s.clipboard()!r}")
 
 
 def enter_starts_nothing(s):
@@ -357,8 +388,8 @@ def installer(s):
     check(not os.path.exists(menus), f"something was written into {menus}")
 
 
-SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, enter_starts_nothing, tab_order,
-                                     english_locale, title_from_file_name, larger_font, installer)}
+SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, context_menu, enter_starts_nothing,
+                                     tab_order, english_locale, title_from_file_name, larger_font, installer)}
 # Started with a program, or an environment, of their own.
 OWN_START = {"english_locale", "title_from_file_name", "larger_font", "installer"}
 # Closes the program itself, before it uninstalls it.

@@ -273,10 +273,10 @@ class Session:
 
     # INPUT
 
-    def click(self, at, window=None):
-        """A left click at client coordinates of the main window (or of window)."""
+    def click(self, at, window=None, button=1):
+        """A click (left, or `button`) at client coordinates of the main window (or of window)."""
         self.x("xdotool", "mousemove", "--window", str(window or self.main), str(at[0]), str(at[1]),
-               "click", "1")
+               "click", str(button))
 
     def key(self, *keys):
         self.x("xdotool", "key", "--delay", "40", *keys)
