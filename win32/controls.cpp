@@ -94,6 +94,9 @@ HWND CreateControl(const ControlDescription& control, HWND parent, HINSTANCE ins
                         styles.style, place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // An edit field takes 30 000 characters unless told otherwise; an input field has no limit.
+    if (control.kind == ControlKind::InputField)
+        SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
     if (control.kind == ControlKind::RadioButton && control.checked)
         SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
     if (control.kind == ControlKind::Label)
