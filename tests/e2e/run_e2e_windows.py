@@ -120,9 +120,10 @@ def calculate(s):
     expect_results(s, "333,333333333333", "18,9977219329383")
     s.screenshot("femtofarad")
 
-    # A double-click takes the whole number, not the part behind the comma.
-    copied = s.copy_text((EDIT1[0] + 20, EDIT1[1]), double_click=True)
-    check(copied == "333,333333333333", f"a double-click in Edit1 copied {copied!r}")
+    # A double-click takes the whole number, not the part behind the comma; a result field has
+    # no key filter, so Ctrl+C copies there.
+    copied = s.copy_text((EDIT1[0] + 20, EDIT1[1]), double_click=True, copy="ctrl+c")
+    check(copied == "333,333333333333", f"a double-click and Ctrl+C in Edit1 copied {copied!r}")
 
 
 def _refuse_in_mask_edit1(s, during_wait=None):

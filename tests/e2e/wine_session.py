@@ -57,8 +57,8 @@ class WineSession(Session):
 
     # READING
 
-    def copy_text(self, at, window=None, double_click=False):
-        """Clicks at, selects the whole line (Home, Shift+End), copies with Ctrl+Insert."""
+    def copy_text(self, at, window=None, double_click=False, copy="ctrl+Insert"):
+        """Clicks at, selects the whole line (Home, Shift+End), copies with Ctrl+Insert (or `copy`)."""
         self.sentinels += 1
         sentinel = f"quelmar-e2e-sentinel-{self.sentinels}"
         self.set_clipboard(sentinel)
@@ -67,7 +67,7 @@ class WineSession(Session):
         else:
             self.click(at, window)
             self.key("Home", "shift+End")
-        self.key("ctrl+Insert")
+        self.key(copy)
         # None when nothing was copied: keys that arrive while the range guard still runs are
         # dropped with the ones typed during its pause, and a reader tries again.
         ok, text = poll(self.clipboard, lambda t: t is not None and t != sentinel, timeout=3)
