@@ -15,7 +15,7 @@ cxx=$(command -v clang++-14 || command -v clang++ || true)
 [ -n "$cxx" ] || { echo "fuzz/run.sh: clang++ is not installed" >&2; exit 1; }
 
 # The targets need the core alone: no window, no toolkit.
-cmake --preset fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" -DQUELMAR_WINDOW=none
+cmake --preset fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx"
 cmake --build "$build" --target fuzzers --parallel "$(nproc)"
 
 mkdir -p "$build/fuzz-artifacts"

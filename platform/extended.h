@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 // All arithmetic of the program runs in the x87 80-bit extended format: a
@@ -104,14 +105,53 @@ private:
 // move across the operation on x87). Before the failure is raised the
 // arithmetic is reset, so nothing of the fault carries over into later
 // calculations.
-Extended Add(Extended a, Extended b);
-Extended Sub(Extended a, Extended b);
-Extended Mul(Extended a, Extended b);
-Extended Div(Extended a, Extended b);
+//
+// Inline, with the failures out of line: a call passes and returns each
+// extended value through memory, and on x87 those 80-bit loads and stores
+// took a third of a Calculate. The operations and their order stay the same.
+
+namespace checked {
+
+[[noreturn]] void RaiseInvalidOp();
+[[noreturn]] void RaiseZeroDivide();
+[[noreturn]] void RaiseOverflow();
+
+// Judges a result of two operands: NaN out of non-NaN operands is an invalid
+// operation, an infinity out of finite operands an overflow.
+inline Extended Judged(Extended a, Extended b, Extended result)
+{
+    if (result.isNaN() && !a.isNaN() && !b.isNaN())
+        RaiseInvalidOp();
+    if (result.isInf() && a.isFinite() && b.isFinite())
+        RaiseOverflow();
+    return result;
+}
+
+}  // namespace checked
+
+inline Extended Add(Extended a, Extended b) { return checked::Judged(a, b, a + b); }
+inline Extended Sub(Extended a, Extended b) { return checked::Judged(a, b, a - b); }
+inline Extended Mul(Extended a, Extended b) { return checked::Judged(a, b, a * b); }
+
+inline Extended Div(Extended a, Extended b)
+{
+    if (b == 0.0 && a.isFinite()) {
+        if (a == 0.0)
+            checked::RaiseInvalidOp();
+        checked::RaiseZeroDivide();
+    }
+    return checked::Judged(a, b, a / b);
+}
 
 // The store into a binary64 variable: rounds to nearest and raises EOverflow
 // when the rounded value exceeds the largest finite binary64 number.
-double StoreToDouble(Extended value);
+inline double StoreToDouble(Extended value)
+{
+    const double stored = value.toDoubleUnchecked();
+    if (std::isinf(stored) && value.isFinite())
+        checked::RaiseOverflow();
+    return stored;
+}
 
 // THE MODE
 

@@ -141,23 +141,60 @@ constexpr std::uint16_t kControlWord = 0x037F;
 // Empties the unit, clears its flags (and the SSE unit's) and loads kControlWord.
 void ResetUnit();
 
-std::uint16_t CurrentControlWord();
-void LoadControlWord(std::uint16_t word);
+inline void LoadControlWord(std::uint16_t word) { asm volatile("fldcw %0" : : "m"(word)); }
+
+inline std::uint16_t CurrentControlWord()
+{
+    std::uint16_t word;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
+
+// The SSE unit's flags count as exception flags too. Reading sets none of
+// them itself, so the costly reload of the register is rarely needed.
+inline void ClearSseExceptionFlags()
+{
+    constexpr std::uint32_t kSseFlags = 0x3F;
+    std::uint32_t status;
+    asm volatile("stmxcsr %0" : "=m"(status));
+    if (status & kSseFlags) {
+        status &= ~kSseFlags;
+        asm volatile("ldmxcsr %0" : : "m"(status));
+    }
+}
 
 // Loads kControlWord where the caller's differs; on the way out clears the
 // flags, so that none traps at the caller's next x87 instruction, and gives
 // the caller's word back.
+//
+// Reading a text is frequent and short: the scope touches the unit only as
+// far as needed. Every fault is masked under both words, so flags raised
+// before the scope cannot trap inside it; they are cleared on the way out.
+// Inline, so that the value read stays on the unit's stack across the end of
+// the scope instead of going to memory around a call.
 class QuietScope {
 public:
-    QuietScope();
-    ~QuietScope();
+    QuietScope() : savedControlWord_(CurrentControlWord())
+    {
+        if (savedControlWord_ != kControlWord)
+            LoadControlWord(kControlWord);
+    }
+    ~QuietScope()
+    {
+        asm volatile("fnclex");
+        ClearSseExceptionFlags();
+        if (savedControlWord_ != kControlWord)
+            LoadControlWord(savedControlWord_);
+    }
     QuietScope(const QuietScope&) = delete;
     QuietScope& operator=(const QuietScope&) = delete;
 
-    // Forces the value into memory ahead of the scope's end.
+    // Makes the value complete, on top of the unit's stack, ahead of the
+    // scope's end: volatile asm statements keep their order. (Forcing it into
+    // memory instead cost an 80-bit store and reload per reading.)
     static Value Settled(Value value)
     {
-        asm volatile("" : "+m"(value));
+        asm volatile("" : "+t"(value));
         return value;
     }
 
