@@ -16,12 +16,6 @@ constexpr wchar_t kWindowClass[] = L"Quelmar";
 constexpr DWORD kWindowStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // The main window itself owns the taskbar button.
 constexpr DWORD kWindowExtendedStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
-int ControlId(Control control) { return kFirstControlId + int(control); }
-
-bool IsControlId(int id) { return id >= kFirstControlId && id < kFirstControlId + kControlCount; }
-
-Control ControlOfId(int id) { return Control(id - kFirstControlId); }
-
 COLORREF ColourRef(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 // The order in which the controls are created is their order for Tab and
@@ -215,8 +209,8 @@ void TQuelmar::moveFocus(WPARAM wParam, LPARAM lParam)
 
 LRESULT TQuelmar::onControlColour(HDC dc, HWND window)
 {
-    const int id = GetDlgCtrlID(window);
-    const FontDescription* font = IsControlId(id) ? Describe(ControlOfId(id)).font : nullptr;
+    const std::optional<Control> which = ControlOfId(GetDlgCtrlID(window));
+    const FontDescription* font = which ? Describe(*which).font : nullptr;
     COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
     if (font && font->colour == TextColour::Result)
         colour = ColourRef(kResultColour);

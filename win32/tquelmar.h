@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,14 @@ namespace quelmar {
 
 // Identifiers of the controls' windows, by Control; above IDOK and IDCANCEL, which the dialog keys send.
 inline constexpr int kFirstControlId = 100;
+inline int ControlId(Control control) { return kFirstControlId + int(control); }
+// The control of a window identifier, if it is one of ours.
+inline std::optional<Control> ControlOfId(int id)
+{
+    if (id < kFirstControlId || id >= kFirstControlId + kControlCount)
+        return std::nullopt;
+    return Control(id - kFirstControlId);
+}
 
 // The main window on the Win32 API, built from the window description.
 // tquelmar.cpp creates it and routes the window's messages; the handlers,

@@ -61,9 +61,10 @@ void TQuelmar::onCommand(WPARAM wParam, LPARAM lParam)
             Guarded([this] { Button1Click(control(Control::Button1)); });
         return;
     }
-    if (!bound_ || id < kFirstControlId || id >= kFirstControlId + kControlCount)
+    const std::optional<Control> which = ControlOfId(id);
+    if (!bound_ || !which)
         return;
-    const ControlDescription& d = Describe(Control(id - kFirstControlId));
+    const ControlDescription& d = Describe(*which);
     switch (d.kind) {
     case ControlKind::InputField:
         if (code == EN_CHANGE)
