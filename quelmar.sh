@@ -5,6 +5,7 @@
 #   ./quelmar.sh sanitize        the whole test suite again, built with AddressSanitizer and UBSan
 #   ./quelmar.sh test-portable   the whole test suite again, on the portable (MPFR) arithmetic
 #   ./quelmar.sh test-arm64      cross-build for aarch64, run the unit and widget tests under qemu
+#   ./quelmar.sh test-windows    cross-build for Windows, run every test under Wine, build the installer
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
 #   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
@@ -21,6 +22,10 @@ TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
+# The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS for the installer.
+# Tahoma comes from fonts-wine, Times New Roman's stand-in from fonts-liberation2.
+WINDOWS_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64 wine wine64 nsis doctest-dev fonts-wine
+                  fonts-liberation2 xvfb xdotool xclip x11-utils imagemagick openbox)
 
 as_root() {
     if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
@@ -92,6 +97,27 @@ test-arm64)
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 900 -LE e2e \
         -E '^(install|package)_validation$'
     ;;
+test-windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    BUILD_DIR=${QUELMAR_WINDOWS_BUILD_DIR:-build-windows}
+    mkdir -p "$BUILD_DIR"
+    # A Wine prefix of the build's own, one wineserver for the whole run, ended with everything
+    # it runs however the run ends; Wine's menu builder off, so nothing reaches the user's menus.
+    export WINEPREFIX=$(cd "$BUILD_DIR" && pwd)/wine-prefix
+    export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
+    build windows -DQUELMAR_WINE_PREFIX="$WINEPREFIX"
+    # The tests start their own displays; none of theirs should open on the user's.
+    unset DISPLAY WAYLAND_DISPLAY
+    # The prefix is made first, under a wineserver of its own that ends with it. Wine's system
+    # processes then start once, before CTest: started by a test, they would hold its output open.
+    tests/win32/wine_prefix.sh
+    wineserver -w
+    wineserver -p
+    trap 'wineserver -k' EXIT
+    wineboot >/dev/null 2>&1
+    cd "$BUILD_DIR"
+    ctest --output-on-failure --timeout 600
+    ;;
 fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     exec fuzz/run.sh "${2:-60}"
@@ -104,7 +130,7 @@ check-format)
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|fuzz [SECONDS]|test-debian13|check-format" >&2
+    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|fuzz [SECONDS]|test-debian13|check-format" >&2
     exit 2
     ;;
 esac

@@ -35,7 +35,12 @@ inline void Require(bool condition, const char* what, std::u16string_view detail
 }
 
 #if defined(QUELMAR_EXTENDED_X87)
-inline bool ExceptionFlagsClear() { return std::fetestexcept(FE_ALL_EXCEPT) == 0; }
+// The five IEEE flags. MinGW-w64 counts the x87 denormal-operand flag in FE_ALL_EXCEPT, glibc
+// does not; the checks' own comparisons of a denormal result raise it after the reading ends.
+inline bool ExceptionFlagsClear()
+{
+    return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT) == 0;
+}
 #endif
 
 // "SSSS MMMMMMMMMMMMMMMM", for failure messages.

@@ -156,13 +156,14 @@ class Session:
         self._end_all()
         return False
 
-    def _spawn(self, argv, log=None, **kwargs):
+    def _spawn(self, argv, log=None, env=None, **kwargs):
+        env = self.env if env is None else env
         if log is not None:
             with open(self._log(log), "w") as stream:
-                child = subprocess.Popen(argv, env=self.env, preexec_fn=_die_with_parent,
+                child = subprocess.Popen(argv, env=env, preexec_fn=_die_with_parent,
                                          stdout=subprocess.DEVNULL, stderr=stream, **kwargs)
         else:
-            child = subprocess.Popen(argv, env=self.env, preexec_fn=_die_with_parent, **kwargs)
+            child = subprocess.Popen(argv, env=env, preexec_fn=_die_with_parent, **kwargs)
         self.children.append(child)
         return child
 
@@ -272,10 +273,10 @@ class Session:
 
     # INPUT
 
-    def click(self, at, window=None):
-        """A left click at client coordinates of the main window (or of window)."""
+    def click(self, at, window=None, button=1):
+        """A click (left, or `button`) at client coordinates of the main window (or of window)."""
         self.x("xdotool", "mousemove", "--window", str(window or self.main), str(at[0]), str(at[1]),
-               "click", "1")
+               "click", str(button))
 
     def key(self, *keys):
         self.x("xdotool", "key", "--delay", "40", *keys)

@@ -1,0 +1,430 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the real quelmar.exe under Wine on Xvfb.
+
+    run_e2e_windows.py PROGRAM PROBE OUTDIR SCENARIO [SETUP]
+
+As run_e2e.py does for the Linux program: each scenario starts the program on a display of its
+own with a window manager, drives it with real mouse and key events, reads the fields back
+through the clipboard, saves screenshots into OUTDIR, and ends by closing the window, which must
+end the program with exit code 0. PROBE is window_probe.exe; SETUP, for the installer scenario,
+the installer. Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not installed.
+"""
+
+import os
+import shutil
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+from run_e2e import (BUTTON1, CAPTION, CLABEL, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, LLABEL, MASK_EDIT1,
+                     MASK_EDIT2, MASK_EDIT3, PANEL1, PANEL2, PANEL3, RB, check, checked_buttons,
+                     expect_results, expect_text, shot_when, warning_shown)
+from wine_session import WineSession
+from x11_session import CLIENT, Failure, missing_tools, poll, wait_for
+
+SKIPPED = 77
+BOX_CAPTION = "quelmar"  # the title rule on quelmar.exe
+
+
+def replace_text(s, field, typed):
+    s.click(field)
+    s.key("Home", "shift+End")
+    s.type(typed)
+
+
+def expect_box(s, caption, text):
+    def other_active():
+        window = s.active_window()
+        return window if window not in (None, s.main) else None
+    box = wait_for(f"a message box captioned {caption!r}", other_active)
+    name = s.window_name(box)
+    check(name == caption, f"the message box is captioned {name!r}, expected {caption!r}")
+    shown = s.box_text(caption)
+    check(shown == text, f"the message box says {shown!r}, expected {text!r}")
+    return box
+
+
+def close_box_with_return(s):
+    s.key("Return")
+    s.wait_active(s.main, "the main window to be active again after Return")
+    check(s.find_window(BOX_CAPTION) is None, "the message box is still shown after Return")
+
+
+def close_and_expect_exit_zero(s):
+    code = s.close_main_window()
+    check(code == 0, f"the program ended with exit code {code}")
+
+
+# SCENARIOS
+
+def calculate(s):
+    """Typing, three unit choices by mouse and keyboard, the default calculation."""
+    start = s.shot()
+    s.screenshot("start", start)
+    check(checked_buttons(start) == {2, 5, 7}, f"checked at start: {sorted(checked_buttons(start))}")
+    check(not warning_shown(start), "the red warning is visible at start")
+    check(start.ink(CLABEL) == start.ink(CAPTION[7]), "CLabel does not show 'pF' at start")
+    ink_mh = start.ink(LLABEL)
+    check(ink_mh, "LLabel is empty at start")
+
+    # The caret starts in MaskEdit1 with its text selected: typing replaces it.
+    s.type("984.37")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,37")
+    # Backspace is a character, and the filter drops it; Delete is a key and works.
+    s.key("End", "BackSpace")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,37")
+    s.key("End", "shift+Left", "Delete")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    shot = s.shot()
+    s.screenshot("cx-330-pf", shot)
+    check(shot.ink(CLABEL) == shot.ink(CAPTION[8]), "CLabel does not show 'nF' for Cx 330 pF")
+    ink_uh = shot.ink(LLABEL)
+    check(ink_uh and ink_uh != ink_mh, "LLabel did not change from 'mH' for Cx 330 pF")
+
+    replace_text(s, MASK_EDIT3, "3.3")
+    s.click(RB[8])
+    s.click(BUTTON1)
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+    shot = s.shot()
+    s.screenshot("cx-3_3-nf", shot)
+    check(checked_buttons(shot) == {2, 5, 8}, f"checked after clicking nF: {sorted(checked_buttons(shot))}")
+    check(shot.ink(CLABEL) == shot.ink(CAPTION[8]), "CLabel does not show 'nF' for Cx 3,3 nF")
+    check(shot.ink(LLABEL) == ink_uh, "LLabel does not show 'uH' for Cx 3,3 nF")
+
+    # Keyboard only: Tab enters each group at its checked button, the arrows
+    # move and check within the group and wrap at its ends.
+    s.click(MASK_EDIT3)
+    s.key("Tab", "Tab", "Tab", "Left", "Left",  # Edit1, Edit2, kHz; Hz, wraps to MHz
+          "Tab", "Right",                       # kHz of the second group; MHz
+          "Tab", "Left",                        # nF; pF
+          "Tab", "space")                       # Calculate
+    shot = shot_when(s, "CLabel to show 'pF' after the keyboard Calculate",
+                     lambda sh: sh.ink(CLABEL) == sh.ink(CAPTION[7]))
+    s.screenshot("both-mhz", shot)
+    check(checked_buttons(shot) == {3, 6, 7}, f"checked after the arrow keys: {sorted(checked_buttons(shot))}")
+    ink_nh = shot.ink(LLABEL)
+    check(ink_nh and ink_nh not in (ink_mh, ink_uh), "LLabel does not show a third unit ('nH') for MHz")
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+
+    # Other inputs: f1 2 and f2 1 in kHz, Cx 1 pF, back to the first units by mouse.
+    s.click(RB[2])
+    s.click(RB[5])
+    replace_text(s, MASK_EDIT1, "2")
+    replace_text(s, MASK_EDIT2, "1")
+    replace_text(s, MASK_EDIT3, "1")
+    s.click(BUTTON1)
+    expect_results(s, "333,333333333333", "18,9977219329383")
+    s.screenshot("femtofarad")
+
+    # A double-click takes the whole number, not the part behind the comma; a result field has
+    # no key filter, so Ctrl+C copies there.
+    copied = s.copy_text((EDIT1[0] + 20, EDIT1[1]), double_click=True, copy="ctrl+c")
+    check(copied == "333,333333333333", f"a double-click and Ctrl+C in Edit1 copied {copied!r}")
+
+
+def _refuse_in_mask_edit1(s, during_wait=None):
+    """Types "1" in front of MaskEdit1; returns the screenshot with the warning."""
+    s.click(MASK_EDIT1)
+    s.key("Home")
+    s.type("1")
+    warned = shot_when(s, "the red warning", warning_shown)
+    if during_wait:
+        during_wait()
+    shown_at = time.monotonic()
+    wait_for("the red warning to go", lambda: not warning_shown(s.shot()), timeout=15)
+    print(f"warning gone {time.monotonic() - shown_at:.1f} s after it was first seen")
+    return warned
+
+
+def refused_input(s):
+    """An input of 1000 or more: the warning, then the last calculation's texts; keys typed
+    while it stands are dropped."""
+    check(not warning_shown(s.shot()), "the red warning is visible at start")
+    # Before any Calculate the window's own texts come back.
+    _refuse_in_mask_edit1(s)
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+
+    warned = _refuse_in_mask_edit1(s)
+    s.screenshot("warning", warned)
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
+    expect_text(s, MASK_EDIT3, "MaskEdit3", "330")
+
+    _refuse_in_mask_edit1(s, during_wait=lambda: s.type("5"))
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    # Keys typed afterwards land as usual, at the end of the restored text.
+    s.click(MASK_EDIT1)
+    s.key("End")
+    s.type("5")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,35")
+
+    # Typed quickly, "1234" is refused and the "5" behind it comes too late.
+    replace_text(s, MASK_EDIT1, "12345")
+    shot_when(s, "the red warning", warning_shown)
+    wait_for("the red warning to go", lambda: not warning_shown(s.shot()), timeout=15)
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+
+
+def failure_box(s):
+    """An empty input: the error box with its caption and text, Return closes it, and the
+    window goes on with the focus where it was."""
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(MASK_EDIT2)
+    s.key("Home", "shift+End", "Delete")
+    expect_box(s, BOX_CAPTION, "'' ist kein gültiger Gleitkommawert.")
+    s.screenshot("failure-box")
+    close_box_with_return(s)
+    s.type("919,1")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
+
+    # A paste is no typed character: it lands unfiltered, and the guard judges the whole text.
+    # Shift+Insert pastes as the context menu's "Paste" does (WM_PASTE).
+    s.set_clipboard("-5000")
+    s.click(MASK_EDIT1)
+    s.key("Home", "shift+End", "shift+Insert")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "-5000")
+    s.set_clipboard("abc")
+    s.key("Home", "shift+End", "shift+Insert")
+    expect_box(s, BOX_CAPTION, "'abc' ist kein gültiger Gleitkommawert.")
+    close_box_with_return(s)
+    replace_text(s, MASK_EDIT1, "984,3")
+
+    # Equal frequencies: the division by zero, and nothing changes.
+    replace_text(s, MASK_EDIT2, "984,3")
+    s.click(BUTTON1)
+    expect_box(s, BOX_CAPTION, "Gleitkommadivision durch Null.")
+    close_box_with_return(s)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+
+
+def context_menu(s):
+    """The edit field's own context menu pastes, undoes and cuts without the key filter; the
+    range guard judges what results. Its items are chosen by their German access keys."""
+    s.set_clipboard("abc")
+    s.click(MASK_EDIT1, button=3)
+    s.key("i")  # Einfügen
+    expect_box(s, BOX_CAPTION, "'abc' ist kein gültiger Gleitkommawert.")
+    close_box_with_return(s)
+    s.click(MASK_EDIT1, button=3)
+    s.key("r")  # Rückgängig
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+    s.key("Home", "shift+End")
+    s.click(MASK_EDIT1, button=3)
+    s.key("a")  # Ausschneiden
+    expect_box(s, BOX_CAPTION, "'' ist kein gültiger Gleitkommawert.")
+    close_box_with_return(s)
+    check(s.clipboard() == "984,3", f"the cut text is not in the clipboard: {s.clipboard()!r}")
+
+
+def enter_starts_nothing(s):
+    """Enter in an input or a result field calculates nothing; on the focused button it does."""
+    replace_text(s, MASK_EDIT3, "330")
+    s.key("Return")
+    s.click(EDIT1)
+    s.key("Return", "Escape")
+    time.sleep(1)
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+    check(s.find_window(BOX_CAPTION) is None, "Return or Escape brought up a message box")
+    s.click(EDIT2)
+    s.key("Tab", "Tab", "Tab", "Tab")  # the three checked buttons, then Calculate
+    _, caption, _ = s.focused()
+    check(caption == "Calculate", f"four Tabs from Edit2 reached {caption!r}, not the button")
+    s.key("Return")
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+
+
+def _rect(left, top, width, height, panel=(0, 0)):
+    return (panel[0] + left, panel[1] + top, width, height)
+
+
+# The tab stops of the description, in order, each as the rectangle the probe reports.
+TAB_CYCLE = [_rect(186, 48, 103, 21), _rect(186, 104, 103, 21), _rect(186, 160, 103, 21),
+             _rect(187, 221, 102, 21), _rect(188, 275, 103, 21),
+             _rect(56, 8, 34, 17, PANEL1), _rect(56, 8, 34, 17, PANEL2), _rect(10, 8, 31, 17, PANEL3),
+             _rect(186, 328, 103, 25)]
+
+
+def tab_order(s):
+    """Tab visits the description's tab stops in order and wraps; Shift+Tab goes back; a group
+    is entered at its checked button; a field entered by keyboard has its text selected."""
+    seen = [s.focused()[2]]
+    for _ in TAB_CYCLE:
+        s.key("Tab")
+        seen.append(s.focused()[2])
+    check(seen == TAB_CYCLE + TAB_CYCLE[:1], f"Tab visits {seen}")
+    s.key("shift+Tab")
+    check(s.focused()[2] == TAB_CYCLE[-1], "Shift+Tab from MaskEdit1 does not reach the button")
+    s.key("shift+Tab", "shift+Tab")
+    check(s.focused()[2] == TAB_CYCLE[-3], "Shift+Tab does not enter the second group at 'kHz'")
+
+    s.click(RB[3])
+    s.click(EDIT2)
+    s.key("Tab")
+    check(s.focused()[2] == _rect(96, 8, 41, 17, PANEL1), "Tab from Edit2 does not reach the checked 'MHz'")
+    s.click(BUTTON1)
+    s.key("Tab", "Tab")
+    s.type("1")
+    expect_text(s, MASK_EDIT2, "MaskEdit2", "1")
+
+
+def english_locale(s):
+    """Under an English locale the window shows and takes the decimal point; the messages stay German."""
+    s.start_program(locale={"LANG": "en_US.UTF-8"})
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984.3")
+    expect_results(s, "22.4626924712059", "1.16392094021808")
+    replace_text(s, MASK_EDIT3, "33,0")
+    expect_text(s, MASK_EDIT3, "MaskEdit3", "33.0")
+    s.click(BUTTON1)
+    expect_results(s, "224.626924712059", "116.392094021808")
+    s.click(MASK_EDIT2)
+    s.key("Home", "shift+End", "Delete")
+    expect_box(s, BOX_CAPTION, "'' ist kein gültiger Gleitkommawert.")
+    close_box_with_return(s)
+
+
+def title_from_file_name(s):
+    """The box's caption follows the program's file name: up to its first dot, the rest after
+    the first letter in lower case."""
+    copy = os.path.join(s.scratch.name, "CoilLab.V2.exe")
+    shutil.copy2(s.program, copy)
+    s.start_program(copy)
+    s.click(MASK_EDIT2)
+    s.key("Home", "shift+End", "Delete")
+    expect_box(s, "Coillab", "'' ist kein gültiger Gleitkommawert.")
+    s.screenshot("title")
+    s.key("Return")
+    s.wait_active(s.main, "the main window to be active again after Return")
+
+
+def larger_font(s):
+    """Where the window font measures more than its 13 design pixels (144 pixels per inch here),
+    the window and its controls grow by the same ratio, and it works at the new places."""
+    desktop = r"HKCU\Control Panel\Desktop"
+    s.wine("reg", "add", desktop, "/v", "LogPixels", "/t", "REG_DWORD", "/d", "144", "/f")
+    try:
+        s.start_program()
+    finally:
+        s.wine("reg", "delete", desktop, "/v", "LogPixels", "/f")
+    _, _, width, height = s.window_geometry(s.main)
+    ratio = width / CLIENT[0]
+    s.screenshot("start")
+    check(ratio > 1.3, f"the client area is {width} x {height} at 144 pixels per inch")
+    check(abs(height - CLIENT[1] * ratio) <= 2, f"the client area {width} x {height} is not scaled evenly")
+
+    def at(point):
+        return (round(point[0] * ratio), round(point[1] * ratio))
+
+    place = s.focused()[2]
+    check(all(abs(v - d * ratio) <= 1 for v, d in zip(place, TAB_CYCLE[0])),
+          f"MaskEdit1 is at {place} in the scaled window, not {TAB_CYCLE[0]} scaled by {ratio:.3f}")
+    replace_text(s, at(MASK_EDIT3), "330")
+    s.click(at(BUTTON1))
+    expect_text(s, at(EDIT1), "Edit1", "2,24626924712059")
+    expect_text(s, at(EDIT2), "Edit2", "11,6392094021808")
+
+
+INSTALLED = r"C:\Program Files\Quelmar"
+START_MENU_ENTRY = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quelmar.lnk"
+UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quelmar"
+
+
+def _in_prefix(s, windows_path):
+    drive, rest = windows_path.split(":\\", 1)
+    return os.path.join(s.env["WINEPREFIX"], f"drive_{drive.lower()}", *rest.split("\\"))
+
+
+def _uninstall(s):
+    """Runs the uninstaller silently and waits until it is done: it starts a copy of itself
+    and returns at once, and the folder goes last."""
+    folder = _in_prefix(s, INSTALLED)
+    code, _ = s.wine(os.path.join(folder, "uninstall.exe"), "/S")
+    check(code == 0, f"the uninstaller ended with exit code {code}")
+    wait_for("the uninstaller to remove the program folder", lambda: not os.path.exists(folder), timeout=60)
+
+
+def installer(s):
+    """A silent install: the files, the Start-menu entry and the entry in the installed
+    programs; the installed program calculates; a silent uninstall leaves nothing behind."""
+    folder = _in_prefix(s, INSTALLED)
+    if os.path.exists(folder):  # left by an earlier run that failed half-way
+        _uninstall(s)
+    code, _ = s.wine(s.setup, "/S")
+    check(code == 0, f"the installer ended with exit code {code}")
+    files = sorted(os.listdir(folder))
+    check(files == ["LICENSE.txt", "quelmar.exe", "uninstall.exe"], f"installed: {files}")
+    target = s.probe("shortcut", START_MENU_ENTRY)
+    check(target == INSTALLED + r"\quelmar.exe", f"the Start-menu entry starts {target!r}")
+    code, entry = s.wine("reg", "query", UNINSTALL_KEY)
+    check(code == 0, "no entry in the installed programs")
+    for value in ("DisplayName    REG_SZ    Quelmar", "DisplayVersion    REG_SZ    1.0.0",
+                  f'UninstallString    REG_SZ    "{INSTALLED}\\uninstall.exe"'):
+        check(value in entry, f"the installed programs' entry lacks {value!r}:\n{entry}")
+
+    s.start_program(os.path.join(folder, "quelmar.exe"))
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    s.screenshot("installed")
+    close_and_expect_exit_zero(s)
+
+    _uninstall(s)
+    check(not os.path.exists(_in_prefix(s, START_MENU_ENTRY)), "the Start-menu entry is left after uninstalling")
+    code, _ = s.wine("reg", "query", UNINSTALL_KEY)
+    check(code != 0, "the installed programs' entry is left after uninstalling")
+    # Wine's menu builder is off: nothing reached the desktop's own menus.
+    menus = os.path.join(s.env["HOME"], ".local", "share", "applications")
+    check(not os.path.exists(menus), f"something was written into {menus}")
+
+
+SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, context_menu, enter_starts_nothing,
+                                     tab_order, english_locale, title_from_file_name, larger_font, installer)}
+# Started with a program, or an environment, of their own.
+OWN_START = {"english_locale", "title_from_file_name", "larger_font", "installer"}
+# Closes the program itself, before it uninstalls it.
+OWN_END = {"installer"}
+
+
+def main(argv):
+    if len(argv) not in (5, 6) or argv[4] not in SCENARIOS or (argv[4] == "installer") != (len(argv) == 6):
+        print(f"usage: {argv[0]} PROGRAM PROBE OUTDIR {{{'|'.join(SCENARIOS)}}} [SETUP (installer only)]",
+              file=sys.stderr)
+        return 2
+    program, probe, outdir, name = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
+    missing = missing_tools() + ([] if shutil.which("wine") else ["wine"])
+    if missing:
+        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip wine)")
+        return SKIPPED
+    os.makedirs(outdir, exist_ok=True)
+    for stale in os.listdir(outdir):
+        if stale.startswith(name + "-"):
+            os.remove(os.path.join(outdir, stale))
+    try:
+        with WineSession(program, probe, outdir, name) as s:
+            s.setup = os.path.abspath(argv[5]) if len(argv) == 6 else None
+            if name not in OWN_START:
+                s.start_program()
+            SCENARIOS[name](s)
+            if name not in OWN_END:
+                close_and_expect_exit_zero(s)
+    except Failure as failure:
+        print(f"FAIL: {name}: {failure}", file=sys.stderr)
+        return 1
+    print(f"PASS: {name} (screenshots in {outdir})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

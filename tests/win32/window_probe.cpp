@@ -1,0 +1,124 @@
+// Reads what the end-to-end runs cannot read through the clipboard, through the Win32 API as an
+// accessibility tool would. Prints UTF-8 on its standard output; exit code 1 when nothing is found.
+//   window_probe box CAPTION      the text of the message box captioned CAPTION (waits up to 10 s)
+//   window_probe focus CLASS      the control with the keyboard focus in the window of class CLASS:
+//                                 its class, its text and its rectangle in the window's client area
+//   window_probe shortcut FILE    the target of the shell link FILE
+//   window_probe decimal MARK     sets the user's decimal separator and announces the change to
+//                                 every window, as the regional settings of the Control Panel do
+#include <windows.h>
+
+#include <shlobj.h>
+#include <shobjidl.h>
+
+#include <string>
+
+namespace {
+
+void Print(const std::wstring& text)
+{
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), int(text.size()), utf8.data(), size, nullptr, nullptr);
+    utf8 += '\n';
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), DWORD(utf8.size()), &written, nullptr);
+}
+
+// WM_GETTEXT: GetWindowTextW gives only the caption of another process's control, not its contents.
+std::wstring Text(HWND window)
+{
+    std::wstring text(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    text.resize(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    return text;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM result)
+{
+    if (ClassOf(child) == L"Static")
+        *reinterpret_cast<std::wstring*>(result) += Text(child);
+    return TRUE;
+}
+
+int BoxText(const wchar_t* caption)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (const HWND box = FindWindowW(L"#32770", caption)) {
+            std::wstring text;
+            EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
+            Print(text);
+            return 0;
+        }
+        Sleep(100);
+    }
+    return 1;
+}
+
+int Focus(const wchar_t* windowClass)
+{
+    const HWND window = FindWindowW(windowClass, nullptr);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    if (!window || !GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) || !info.hwndFocus)
+        return 1;
+    RECT place{};
+    GetWindowRect(info.hwndFocus, &place);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    Print(ClassOf(info.hwndFocus) + L"\t" + Text(info.hwndFocus) + L"\t" + std::to_wstring(place.left) + L"," +
+          std::to_wstring(place.top) + L"," + std::to_wstring(place.right - place.left) + L"," +
+          std::to_wstring(place.bottom - place.top));
+    return 0;
+}
+
+int ShortcutTarget(const wchar_t* file)
+{
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    IShellLinkW* link = nullptr;
+    IPersistFile* persist = nullptr;
+    wchar_t target[MAX_PATH] = {};
+    const bool read = SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                                 reinterpret_cast<void**>(&link))) &&
+                      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+                      SUCCEEDED(persist->Load(file, STGM_READ)) &&
+                      SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0));
+    if (persist)
+        persist->Release();
+    if (link)
+        link->Release();
+    if (read)
+        Print(target);
+    return read ? 0 : 1;
+}
+
+int SetDecimalSeparator(const wchar_t* mark)
+{
+    if (!SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, mark))
+        return 1;
+    SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 5000,
+                        nullptr);
+    return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv)
+{
+    const std::wstring command = argc == 3 ? argv[1] : L"";
+    if (command == L"box")
+        return BoxText(argv[2]);
+    if (command == L"focus")
+        return Focus(argv[2]);
+    if (command == L"shortcut")
+        return ShortcutTarget(argv[2]);
+    if (command == L"decimal")
+        return SetDecimalSeparator(argv[2]);
+    Print(L"usage: window_probe box CAPTION | focus CLASS | shortcut FILE | decimal MARK");
+    return 2;
+}

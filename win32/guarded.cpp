@@ -1,0 +1,24 @@
+#include "win32/guarded.h"
+
+#include <windows.h>
+
+#include "win32/application.h"
+#include "win32/text.h"
+
+namespace quelmar {
+
+void ReportFailure(const Exception& failure) { ReportFailure(failure.message()); }
+
+void ReportFailure(std::u16string_view message)
+{
+    if (const HWND capture = GetCapture())
+        SendMessageW(capture, WM_CANCELMODE, 0, 0);
+    HWND owner = GetActiveWindow();
+    if (!owner && MainWindow())
+        owner = GetLastActivePopup(MainWindow());
+    // The box disables its owner while it stands; the owner gets the
+    // activation and its focus back when the box closes.
+    MessageBoxW(owner, Wide(ReportText(message)).c_str(), Wide(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace quelmar

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <exception>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "platform/failures.h"
+
+namespace quelmar {
+
+// Shows a failure to the user: ends any mouse capture, then a modal error box
+// with the report text and the application's title, owned by the active window.
+void ReportFailure(const Exception& failure);
+void ReportFailure(std::u16string_view message);
+
+// Runs one handler. A failure ends the handler, is reported, and the
+// invocation returns normally: no exception ever crosses a window procedure
+// or DispatchMessageW, which real 64-bit Windows does not promise to unwind.
+// Only the program's own failures are expected; the rest are a last net.
+template <typename Handler>
+void Guarded(Handler&& handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const Exception& failure) {
+        ReportFailure(failure);
+    } catch (const std::bad_alloc&) {
+        ReportFailure(u"Zu wenig Arbeitsspeicher");
+    } catch (...) {
+        ReportFailure(u"Unerwarteter Fehler");
+    }
+}
+
+}  // namespace quelmar
