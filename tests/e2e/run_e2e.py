@@ -90,10 +90,10 @@ def close_and_expect_exit_zero(s):
     check(s.find_window("quelmar") is None, "a window was left open after closing")
 
 
-# SCENARIOS
+# STEPS SHARED WITH THE WINDOWS SCENARIOS (run_e2e_windows.py)
 
-def calculate(s):
-    """Typing, three unit choices by mouse and keyboard, the default calculation."""
+def start_state(s):
+    """The checked units, the hidden warning and the unit labels at start; gives the ink of 'mH'."""
     start = s.shot()
     s.screenshot("start", start)
     check(checked_buttons(start) == {2, 5, 7}, f"checked at start: {sorted(checked_buttons(start))}")
@@ -101,16 +101,11 @@ def calculate(s):
     check(start.ink(CLABEL) == start.ink(CAPTION[7]), "CLabel does not show 'pF' at start")
     ink_mh = start.ink(LLABEL)
     check(ink_mh, "LLabel is empty at start")
+    return ink_mh
 
-    # The caret starts in MaskEdit1 with its text selected: typing replaces it.
-    s.type("984.37")
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,37")
-    s.type("984,3")  # the read left the whole text selected
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
 
-    replace_text(s, MASK_EDIT3, "330")
-    # Letters typed with Alt held are filtered like any other: none lands.
-    s.key("alt+c", "alt+shift+x")
+def calculate_cx_330_pf(s, ink_mh):
+    """Calculate with Cx 330 (already typed): the results and 'nF'; gives the ink of 'uH'."""
     s.click(BUTTON1)
     expect_results(s, "2,24626924712059", "11,6392094021808")
     shot = s.shot()
@@ -118,10 +113,11 @@ def calculate(s):
     check(shot.ink(CLABEL) == shot.ink(CAPTION[8]), "CLabel does not show 'nF' for Cx 330 pF")
     ink_uh = shot.ink(LLABEL)
     check(ink_uh and ink_uh != ink_mh, "LLabel did not change from 'mH' for Cx 330 pF")
+    return ink_uh
 
-    replace_text(s, MASK_EDIT3, "3.39")
-    s.key("BackSpace")
-    expect_text(s, MASK_EDIT3, "MaskEdit3", "3,3")
+
+def units_by_mouse_and_keyboard(s, ink_mh, ink_uh):
+    """With Cx 3,3 typed: nF by mouse, then all three groups by Tab and the arrow keys."""
     s.click(RB[8])
     s.click(BUTTON1)
     expect_results(s, DEFAULT_C0, DEFAULT_L)
@@ -145,6 +141,29 @@ def calculate(s):
     ink_nh = shot.ink(LLABEL)
     check(ink_nh and ink_nh not in (ink_mh, ink_uh), "LLabel does not show a third unit ('nH') for MHz")
     expect_results(s, DEFAULT_C0, DEFAULT_L)
+
+
+# SCENARIOS
+
+def calculate(s):
+    """Typing, three unit choices by mouse and keyboard, the default calculation."""
+    ink_mh = start_state(s)
+
+    # The caret starts in MaskEdit1 with its text selected: typing replaces it.
+    s.type("984.37")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,37")
+    s.type("984,3")  # the read left the whole text selected
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+
+    replace_text(s, MASK_EDIT3, "330")
+    # Letters typed with Alt held are filtered like any other: none lands.
+    s.key("alt+c", "alt+shift+x")
+    ink_uh = calculate_cx_330_pf(s, ink_mh)
+
+    replace_text(s, MASK_EDIT3, "3.39")
+    s.key("BackSpace")
+    expect_text(s, MASK_EDIT3, "MaskEdit3", "3,3")
+    units_by_mouse_and_keyboard(s, ink_mh, ink_uh)
 
     # Back to the default units by mouse: the default calculation.
     s.click(RB[2])

@@ -16,9 +16,9 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
-from run_e2e import (BUTTON1, CAPTION, CLABEL, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, LLABEL, MASK_EDIT1,
-                     MASK_EDIT2, MASK_EDIT3, PANEL1, PANEL2, PANEL3, RB, check, checked_buttons,
-                     expect_results, expect_text, shot_when, warning_shown)
+from run_e2e import (BUTTON1, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, MASK_EDIT1, MASK_EDIT2, MASK_EDIT3,
+                     PANEL1, PANEL2, PANEL3, RB, calculate_cx_330_pf, check, expect_results, expect_text,
+                     shot_when, start_state, units_by_mouse_and_keyboard, warning_shown)
 from wine_session import WineSession
 from x11_session import CLIENT, Failure, missing_tools, poll, wait_for
 
@@ -59,13 +59,7 @@ def close_and_expect_exit_zero(s):
 
 def calculate(s):
     """Typing, three unit choices by mouse and keyboard, the default calculation."""
-    start = s.shot()
-    s.screenshot("start", start)
-    check(checked_buttons(start) == {2, 5, 7}, f"checked at start: {sorted(checked_buttons(start))}")
-    check(not warning_shown(start), "the red warning is visible at start")
-    check(start.ink(CLABEL) == start.ink(CAPTION[7]), "CLabel does not show 'pF' at start")
-    ink_mh = start.ink(LLABEL)
-    check(ink_mh, "LLabel is empty at start")
+    ink_mh = start_state(s)
 
     # The caret starts in MaskEdit1 with its text selected: typing replaces it.
     s.type("984.37")
@@ -77,38 +71,10 @@ def calculate(s):
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
 
     replace_text(s, MASK_EDIT3, "330")
-    s.click(BUTTON1)
-    expect_results(s, "2,24626924712059", "11,6392094021808")
-    shot = s.shot()
-    s.screenshot("cx-330-pf", shot)
-    check(shot.ink(CLABEL) == shot.ink(CAPTION[8]), "CLabel does not show 'nF' for Cx 330 pF")
-    ink_uh = shot.ink(LLABEL)
-    check(ink_uh and ink_uh != ink_mh, "LLabel did not change from 'mH' for Cx 330 pF")
+    ink_uh = calculate_cx_330_pf(s, ink_mh)
 
     replace_text(s, MASK_EDIT3, "3.3")
-    s.click(RB[8])
-    s.click(BUTTON1)
-    expect_results(s, DEFAULT_C0, DEFAULT_L)
-    shot = s.shot()
-    s.screenshot("cx-3_3-nf", shot)
-    check(checked_buttons(shot) == {2, 5, 8}, f"checked after clicking nF: {sorted(checked_buttons(shot))}")
-    check(shot.ink(CLABEL) == shot.ink(CAPTION[8]), "CLabel does not show 'nF' for Cx 3,3 nF")
-    check(shot.ink(LLABEL) == ink_uh, "LLabel does not show 'uH' for Cx 3,3 nF")
-
-    # Keyboard only: Tab enters each group at its checked button, the arrows
-    # move and check within the group and wrap at its ends.
-    s.click(MASK_EDIT3)
-    s.key("Tab", "Tab", "Tab", "Left", "Left",  # Edit1, Edit2, kHz; Hz, wraps to MHz
-          "Tab", "Right",                       # kHz of the second group; MHz
-          "Tab", "Left",                        # nF; pF
-          "Tab", "space")                       # Calculate
-    shot = shot_when(s, "CLabel to show 'pF' after the keyboard Calculate",
-                     lambda sh: sh.ink(CLABEL) == sh.ink(CAPTION[7]))
-    s.screenshot("both-mhz", shot)
-    check(checked_buttons(shot) == {3, 6, 7}, f"checked after the arrow keys: {sorted(checked_buttons(shot))}")
-    ink_nh = shot.ink(LLABEL)
-    check(ink_nh and ink_nh not in (ink_mh, ink_uh), "LLabel does not show a third unit ('nH') for MHz")
-    expect_results(s, DEFAULT_C0, DEFAULT_L)
+    units_by_mouse_and_keyboard(s, ink_mh, ink_uh)
 
     # Other inputs: f1 2 and f2 1 in kHz, Cx 1 pF, back to the first units by mouse.
     s.click(RB[2])

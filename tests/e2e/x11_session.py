@@ -307,11 +307,16 @@ class Session:
                "click", "--repeat", "2", "--delay", "80", "1")
 
     def set_clipboard(self, text):
-        owner = self._spawn(["xclip", "-quiet", "-selection", "clipboard", "-i"],
-                            stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        owner.stdin.write(text.encode())
-        owner.stdin.close()
-        wait_for("the clipboard to hold the text", lambda: self.clipboard() == text)
+        # A few tries: a program that has just copied (Wine's clipboard, under load) can answer
+        # the selection request late enough that the first owner's text is not yet seen.
+        for _ in range(3):
+            owner = self._spawn(["xclip", "-quiet", "-selection", "clipboard", "-i"],
+                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            owner.stdin.write(text.encode())
+            owner.stdin.close()
+            if poll(lambda: self.clipboard() == text, bool, timeout=10)[0]:
+                return
+        raise Failure("the clipboard did not take the text in three tries of 10 s")
 
     def copy_text(self, at, window=None, double_click=False):
         """Clicks at, selects all, copies; returns what reached the clipboard.
