@@ -88,7 +88,9 @@ def calculate(s):
 
     # A double-click takes the whole number, not the part behind the comma; a result field has
     # no key filter, so Ctrl+C copies there.
-    copied = s.copy_text((EDIT1[0] + 20, EDIT1[1]), double_click=True, copy="ctrl+c")
+    # A copy that has not reached the clipboard yet (Wine under load) is tried again.
+    _, copied = poll(lambda: s.copy_text((EDIT1[0] + 20, EDIT1[1]), double_click=True, copy="ctrl+c"),
+                     lambda text: text is not None, timeout=10)
     check(copied == "333,333333333333", f"a double-click and Ctrl+C in Edit1 copied {copied!r}")
 
 
