@@ -80,7 +80,7 @@ def shot_when(s, what, condition, timeout=10.0):
 
 def replace_text(s, field, typed):
     s.click(field)
-    s.key("ctrl+a")
+    s.key(*s.SELECT_LINE)
     s.type(typed)
 
 
@@ -181,7 +181,7 @@ def calculate(s):
     check(copied == DEFAULT_C0, f"a double-click in Edit1 copied {copied!r}")
 
 
-def _refuse_in_mask_edit1(s, during_wait=None):
+def refuse_in_mask_edit1(s, during_wait=None):
     """Types "1" in front of MaskEdit1; returns the screenshot with the warning."""
     s.click(MASK_EDIT1)
     s.key("Home")
@@ -196,13 +196,19 @@ def _refuse_in_mask_edit1(s, during_wait=None):
 
 
 def refused_input(s):
-    """An input of 1000 or more: the warning, then the last calculation's texts."""
+    """An input of 1000 or more: the warning, then the last calculation's texts; keys typed
+    while it stands are dropped. The Windows scenarios run it too."""
     check(not warning_shown(s.shot()), "the red warning is visible at start")
+    # Before any Calculate the window's own texts come back.
+    refuse_in_mask_edit1(s)
+    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
+    expect_results(s, DEFAULT_C0, DEFAULT_L)
+
     replace_text(s, MASK_EDIT3, "330")
     s.click(BUTTON1)
     expect_results(s, "2,24626924712059", "11,6392094021808")
 
-    warned = _refuse_in_mask_edit1(s)
+    warned = refuse_in_mask_edit1(s)
     s.screenshot("warning", warned)
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
     expect_results(s, "2,24626924712059", "11,6392094021808")
@@ -212,7 +218,7 @@ def refused_input(s):
 
     # A key pressed while the warning stands is dropped: the field gets back
     # exactly the remembered text. (Typed after the pause, it would land.)
-    _refuse_in_mask_edit1(s, during_wait=lambda: s.type("5"))
+    refuse_in_mask_edit1(s, during_wait=lambda: s.type("5"))
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
     expect_results(s, "2,24626924712059", "11,6392094021808")
     # Keys typed afterwards land as usual, at the end of the restored text.

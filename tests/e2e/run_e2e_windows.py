@@ -18,18 +18,12 @@ import time
 sys.dont_write_bytecode = True  # keep the source tree clean
 from run_e2e import (BUTTON1, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, MASK_EDIT1, MASK_EDIT2, MASK_EDIT3,
                      PANEL1, PANEL2, PANEL3, RB, calculate_cx_330_pf, check, expect_results, expect_text,
-                     shot_when, start_state, units_by_mouse_and_keyboard, warning_shown)
+                     refused_input, replace_text, start_state, units_by_mouse_and_keyboard)
 from wine_session import WineSession
 from x11_session import CLIENT, Failure, missing_tools, poll, wait_for
 
 SKIPPED = 77
 BOX_CAPTION = "quelmar"  # the title rule on quelmar.exe
-
-
-def replace_text(s, field, typed):
-    s.click(field)
-    s.key("Home", "shift+End")
-    s.type(typed)
 
 
 def expect_box(s, caption, text):
@@ -92,56 +86,6 @@ def calculate(s):
     _, copied = poll(lambda: s.copy_text((EDIT1[0] + 20, EDIT1[1]), double_click=True, copy="ctrl+c"),
                      lambda text: text is not None, timeout=10)
     check(copied == "333,333333333333", f"a double-click and Ctrl+C in Edit1 copied {copied!r}")
-
-
-def _refuse_in_mask_edit1(s, during_wait=None):
-    """Types "1" in front of MaskEdit1; returns the screenshot with the warning."""
-    s.click(MASK_EDIT1)
-    s.key("Home")
-    s.type("1")
-    warned = shot_when(s, "the red warning", warning_shown)
-    if during_wait:
-        during_wait()
-    shown_at = time.monotonic()
-    wait_for("the red warning to go", lambda: not warning_shown(s.shot()), timeout=15)
-    print(f"warning gone {time.monotonic() - shown_at:.1f} s after it was first seen")
-    return warned
-
-
-def refused_input(s):
-    """An input of 1000 or more: the warning, then the last calculation's texts; keys typed
-    while it stands are dropped."""
-    check(not warning_shown(s.shot()), "the red warning is visible at start")
-    # Before any Calculate the window's own texts come back.
-    _refuse_in_mask_edit1(s)
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
-    expect_results(s, DEFAULT_C0, DEFAULT_L)
-
-    replace_text(s, MASK_EDIT3, "330")
-    s.click(BUTTON1)
-    expect_results(s, "2,24626924712059", "11,6392094021808")
-
-    warned = _refuse_in_mask_edit1(s)
-    s.screenshot("warning", warned)
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
-    expect_results(s, "2,24626924712059", "11,6392094021808")
-    expect_text(s, MASK_EDIT2, "MaskEdit2", "919,1")
-    expect_text(s, MASK_EDIT3, "MaskEdit3", "330")
-
-    _refuse_in_mask_edit1(s, during_wait=lambda: s.type("5"))
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
-    expect_results(s, "2,24626924712059", "11,6392094021808")
-    # Keys typed afterwards land as usual, at the end of the restored text.
-    s.click(MASK_EDIT1)
-    s.key("End")
-    s.type("5")
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,35")
-
-    # Typed quickly, "1234" is refused and the "5" behind it comes too late.
-    replace_text(s, MASK_EDIT1, "12345")
-    shot_when(s, "the red warning", warning_shown)
-    wait_for("the red warning to go", lambda: not warning_shown(s.shot()), timeout=15)
-    expect_text(s, MASK_EDIT1, "MaskEdit1", "984,3")
 
 
 def failure_box(s):

@@ -7,7 +7,6 @@ characters, which the input fields drop. What the clipboard cannot give, the tex
 and the control with the focus, window_probe.exe reads through the Win32 API.
 """
 
-import os
 import subprocess
 import tempfile
 
@@ -18,6 +17,8 @@ GERMAN = {"LC_ALL": "de_DE.UTF-8"}
 
 
 class WineSession(Session):
+
+    SELECT_LINE = ("Home", "shift+End")  # Ctrl+A is a character, which the input fields drop
 
     def __init__(self, program, probe, outdir, name):
         super().__init__(program, outdir, name)
@@ -66,7 +67,7 @@ class WineSession(Session):
             self.double_click(at)
         else:
             self.click(at, window)
-            self.key("Home", "shift+End")
+            self.key(*self.SELECT_LINE)
         self.key(copy)
         # None when nothing was copied: keys that arrive while the range guard still runs are
         # dropped with the ones typed during its pause, and a reader tries again.

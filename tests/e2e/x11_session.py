@@ -107,6 +107,8 @@ class Shot:
 class Session:
     """Xvfb, openbox and one run of the program; everything is ended on exit."""
 
+    SELECT_LINE = ("ctrl+a",)  # keys that select a field's whole text
+
     def __init__(self, program, outdir, name):
         self.program = program
         self.outdir = outdir
@@ -332,7 +334,7 @@ class Session:
             self.key("ctrl+c")
         else:
             self.click(at, window)
-            self.key("ctrl+a", "ctrl+c")
+            self.key(*self.SELECT_LINE, "ctrl+c")
         ok, text = poll(self.clipboard, lambda t: t is not None and t != sentinel, timeout=5)
         if not ok:
             raise Failure(f"nothing was copied from {at}")
