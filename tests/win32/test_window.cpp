@@ -10,28 +10,10 @@
 
 #include "form/window_description.h"
 #include "platform/decimal_mark.h"
+#include "tests/core/core_testing.h"
 #include "win32/application.h"
 #include "win32/text.h"
 #include "win32/tquelmar.h"
-
-// Failed checks show UTF-16 texts as UTF-8.
-template <>
-struct doctest::StringMaker<std::u16string> {
-    static doctest::String convert(const std::u16string& text)
-    {
-        const std::wstring wide(text.begin(), text.end());
-        std::string utf8(WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), nullptr, 0, nullptr, nullptr),
-                         '\0');
-        WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), int(wide.size()), utf8.data(), int(utf8.size()), nullptr,
-                            nullptr);
-        return ('"' + utf8 + '"').c_str();
-    }
-};
-
-template <>
-struct doctest::StringMaker<char16_t> {
-    static doctest::String convert(char16_t unit) { return StringMaker<std::u16string>::convert({unit}); }
-};
 
 namespace quelmar {
 
