@@ -11,14 +11,26 @@ std::chrono::milliseconds warningPause = kWarningPause;
 
 void GuardRange(RangeGuardView& view, SavedTextPosition field)
 {
+    if (!StartRangeGuard(view, field))
+        return;
+    view.pause(warningPause);
+    FinishRangeGuard(view, field);
+}
+
+bool StartRangeGuard(RangeGuardView& view, SavedTextPosition field)
+{
     // A text that is no number fails here and stays in the field.
     if (!IsRefusedInput(view.text(field)))
-        return;
+        return false;
 
     view.showWarning();
     // So that the warning is painted before the thread blocks.
     DispatchPendingEvents();
-    view.pause(warningPause);
+    return true;
+}
+
+void FinishRangeGuard(RangeGuardView& view, SavedTextPosition field)
+{
     view.hideWarning();
 
     // Copies: the restore runs this guard again before it returns.
@@ -31,6 +43,8 @@ void GuardRange(RangeGuardView& view, SavedTextPosition field)
     // now, after the restore, as it would be after the guard.
     view.dropQueuedKeyInput();
 }
+
+std::chrono::milliseconds WarningPause() { return warningPause; }
 
 void SetWarningPauseForTesting(std::chrono::milliseconds pause) { warningPause = pause; }
 

@@ -37,6 +37,19 @@ public:
 // field's own. A text that is no number fails (EConvertError) and stays.
 void GuardRange(RangeGuardView& view, SavedTextPosition field);
 
+// The same guard in its two halves, for a window that must not block its
+// thread (a web page): the window waits WarningPause() in its own way,
+// dropping the input made meanwhile, and then finishes. GuardRange is
+// StartRangeGuard, the pause, FinishRangeGuard.
+//   StartRangeGuard: judges the text; when it is refused, shows the warning,
+//   dispatches the pending events and gives true. A text that is no number fails.
+//   FinishRangeGuard: hides the warning and brings back the remembered texts.
+bool StartRangeGuard(RangeGuardView& view, SavedTextPosition field);
+void FinishRangeGuard(RangeGuardView& view, SavedTextPosition field);
+
+// How long the warning stands: kWarningPause, unless a test shortened it.
+std::chrono::milliseconds WarningPause();
+
 // Test-only: shortens the pause that GuardRange asks for.
 void SetWarningPauseForTesting(std::chrono::milliseconds pause);
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <exception>
-#include <new>
 #include <string_view>
 #include <utility>
 
 #include "platform/failures.h"
+#include "platform/guarded.h"
 
 namespace quelmar {
 
@@ -21,15 +20,7 @@ void ReportFailure(std::u16string_view message);
 template <typename Handler>
 void Guarded(Handler&& handler) noexcept
 {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const Exception& failure) {
-        ReportFailure(failure);
-    } catch (const std::bad_alloc&) {
-        ReportFailure(u"Zu wenig Arbeitsspeicher");
-    } catch (...) {
-        ReportFailure(u"Unerwarteter Fehler");
-    }
+    RunGuarded(std::forward<Handler>(handler), [](std::u16string_view message) { ReportFailure(message); });
 }
 
 }  // namespace quelmar

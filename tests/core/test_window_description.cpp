@@ -9,6 +9,7 @@
 
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
+#include "form/announcement.h"
 #include "form/window_description.h"
 #include "platform/decimal_mark.h"
 #include "tests/core/core_testing.h"
@@ -167,5 +168,14 @@ TEST_SUITE("core_window_description")
             INFO(Describe(control).name);
             CHECK((!AccessibleName(control).empty() || !Describe(control).caption.empty()));
         }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "what a completed Calculate announces")
+    {
+        CHECK(ResultAnnouncement(u"22,4626924712059", u"pF", u"1,16392094021808", u"mH") ==
+              u"Eigenkapazität 22,4626924712059 pF, Induktivität 1,16392094021808 mH");
+        // A result off the ladder has no unit, and no blank stands for it.
+        CHECK(ResultAnnouncement(u"680,687650642602", u"", u"38,4093910271965", u"H") ==
+              u"Eigenkapazität 680,687650642602, Induktivität 38,4093910271965 H");
     }
 }
