@@ -69,7 +69,7 @@ private slots:
             text = box->text();
             QTest::keyClick(box, Qt::Key_Enter);
         });
-        ReportFailure(EZeroDivide());
+        ReportFailure(EZeroDivide().message());
         SetFailureSink(collecting);
         QCOMPARE(text, QStringLiteral("Gleitkommadivision durch Null."));
         // German says "OK" too: the button comes from the German catalogue,

@@ -14,7 +14,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <limits>
+#include <new>
+#include <utility>
 
 #include "app/tquelmar.h"
 #include "platform/decimal_mark.h"
@@ -33,6 +36,20 @@ using quelmar::testing::SetActiveWindow;
 using quelmar::testing::WindowFixture;
 
 namespace {
+
+// An object whose every event fails, as an unguarded handler would.
+class ThrowingObject : public QObject {
+public:
+    explicit ThrowingObject(std::function<void()> fail) : fail_(std::move(fail)) {}
+    bool event(QEvent*) override
+    {
+        fail_();
+        return false;
+    }
+
+private:
+    std::function<void()> fail_;
+};
 
 constexpr QColor kBlack{0, 0, 0};
 constexpr QColor kNavy{0, 0, 128};
@@ -487,7 +504,7 @@ private slots:
             }
             QTest::keyClick(box, Qt::Key_Enter);
         });
-        ReportFailure(EConvertError(ToU16String(pasted)));
+        ReportFailure(EConvertError(ToU16String(pasted)).message());
         SetFailureSink(collecting);
         QVERIFY(seen);
         const QRect screen = f.window->screen()->availableGeometry();
@@ -540,12 +557,53 @@ private slots:
                     QTest::keyClick(box, Qt::Key_Enter);
             });
         });
-        ReportFailure(EConvertError(ToU16String(pasted)));
+        ReportFailure(EConvertError(ToU16String(pasted)).message());
         SetFailureSink(collecting);
         QVERIFY(ownedByWindow);
         QVERIFY(backOnTop);
         QVERIFY(!box);
         QTRY_VERIFY(f.window->isActiveWindow());
+    }
+
+    // Whatever a handler throws, or an event that reaches the application
+    // object, is reported with its message and the program goes on.
+    void everyFailureIsReported_data()
+    {
+        QTest::addColumn<int>("thrown");
+        QTest::addColumn<bool>("throughEventLoop");
+        QTest::addColumn<QString>("report");
+        const QString zeroDivide = QStringLiteral("Gleitkommadivision durch Null.");
+        const QString memory = QStringLiteral("Zu wenig Arbeitsspeicher.");
+        const QString unexpected = QStringLiteral("Unerwarteter Fehler.");
+        QTest::newRow("program's failure, handler") << 0 << false << zeroDivide;
+        QTest::newRow("out of memory, handler") << 1 << false << memory;
+        QTest::newRow("anything else, handler") << 2 << false << unexpected;
+        QTest::newRow("program's failure, event") << 0 << true << zeroDivide;
+        QTest::newRow("out of memory, event") << 1 << true << memory;
+        QTest::newRow("anything else, event") << 2 << true << unexpected;
+    }
+
+    void everyFailureIsReported()
+    {
+        QFETCH(int, thrown);
+        QFETCH(bool, throughEventLoop);
+        QFETCH(QString, report);
+        WindowFixture f;
+        const auto fail = [thrown] {
+            if (thrown == 0)
+                throw EZeroDivide();
+            if (thrown == 1)
+                throw std::bad_alloc();
+            throw 7;
+        };
+        if (throughEventLoop) {
+            ThrowingObject target(fail);
+            QEvent event(QEvent::User);
+            QVERIFY(QCoreApplication::sendEvent(&target, &event));
+        } else {
+            Guarded(fail);
+        }
+        QCOMPARE(f.takeReports(), QStringList{report});
     }
 
     // A failure in a handler run by a nested dispatch ends only that handler.

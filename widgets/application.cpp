@@ -94,11 +94,11 @@ void LoadSystemDecimalMark() { LoadDecimalMark(ToU16String(QLocale::system().dec
 
 FailureSink SetFailureSink(FailureSink sink) { return std::exchange(InstalledSink(), std::move(sink)); }
 
-void ReportFailure(const Exception& failure)
+void ReportFailure(std::u16string_view message)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    const QString text = ToQString(ReportText(failure.message()));
+    const QString text = ToQString(ReportText(message));
     const FailureSink sink = InstalledSink();
     if (sink)
         sink(text);
@@ -123,13 +123,11 @@ QString Application::title() { return StoredTitle(); }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
-    // The last safety net: every binding is guarded already.
-    try {
-        return QApplication::notify(receiver, event);
-    } catch (const Exception& failure) {
-        ReportFailure(failure);
-        return true;
-    }
+    // The last safety net: every binding is guarded already. A handler that
+    // failed counts as having taken the event.
+    bool handled = true;
+    Guarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
 }
 
 bool Application::event(QEvent* event)

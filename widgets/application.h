@@ -2,12 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include <QApplication>
 #include <QString>
 
-#include "platform/failures.h"
+#include "platform/guarded.h"
 
 class QTranslator;
 
@@ -18,8 +19,8 @@ namespace quelmar {
 using FailureSink = std::function<void(const QString& text)>;
 FailureSink SetFailureSink(FailureSink sink);
 
-// Ends the mouse capture and shows the failure to the user.
-void ReportFailure(const Exception& failure);
+// Ends the mouse capture and shows a failure's message to the user.
+void ReportFailure(std::u16string_view message);
 
 // Loads the decimal mark from the user's numeric locale (QLocale::system(),
 // which follows LC_ALL, LC_NUMERIC and LANG): at start and on every change.
@@ -29,13 +30,9 @@ void LoadSystemDecimalMark();
 // Runs one handler. A failure ends the handler, is reported, and the
 // invocation returns normally: no failure ever crosses a Qt frame.
 template <typename Handler>
-void Guarded(Handler&& handler)
+void Guarded(Handler&& handler) noexcept
 {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const Exception& failure) {
-        ReportFailure(failure);
-    }
+    RunGuarded(std::forward<Handler>(handler), [](std::u16string_view message) { ReportFailure(message); });
 }
 
 // The application object: derives the title, installs the event pump for the

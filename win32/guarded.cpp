@@ -7,8 +7,6 @@
 
 namespace quelmar {
 
-void ReportFailure(const Exception& failure) { ReportFailure(failure.message()); }
-
 void ReportFailure(std::u16string_view message)
 {
     if (const HWND capture = GetCapture())

@@ -3,14 +3,13 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/failures.h"
 #include "platform/guarded.h"
 
 namespace quelmar {
 
-// Shows a failure to the user: ends any mouse capture, then a modal error box
-// with the report text and the application's title, owned by the active window.
-void ReportFailure(const Exception& failure);
+// Shows a failure's message to the user: ends any mouse capture, then a modal
+// error box with the report text and the application's title, owned by the
+// active window.
 void ReportFailure(std::u16string_view message);
 
 // Runs one handler. A failure ends the handler, is reported, and the

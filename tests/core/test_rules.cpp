@@ -1,14 +1,19 @@
 // The pure rules of the shell and the inputs, without a window: the text of a
 // failure box, the title from the program's file name, the decimal mark, the
-// key filter and the range rule.
+// key filter, the range rule and what a guarded handler reports.
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "input/key_filter.h"
 #include "input/range_rule.h"
 #include "platform/application_title.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
+#include "platform/guarded.h"
 #include "tests/core/core_testing.h"
 
 using namespace quelmar;
@@ -201,5 +206,39 @@ TEST_SUITE("core_rules")
         // Under ".", a comma is no mark.
         LoadDecimalMark(u".");
         CHECK_THROWS_AS(IsRefusedInput(u"984,3"), EConvertError);
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "a guarded handler reports what it throws and returns")
+    {
+        struct Row {
+            std::string_view name;
+            std::function<void()> fail;
+            std::u16string reported;
+        };
+        const Row rows[] = {
+            {"the program's failure", [] { throw EZeroDivide(); }, u"Gleitkommadivision durch Null"},
+            {"a message of its own", [] { throw EInvalidOp(u"Ende)"); }, u"Ende)"},
+            {"out of memory", [] { throw std::bad_alloc(); }, u"Zu wenig Arbeitsspeicher"},
+            {"a standard exception", [] { throw std::runtime_error("x"); }, u"Unerwarteter Fehler"},
+            {"anything else", [] { throw 7; }, u"Unerwarteter Fehler"},
+        };
+        for (const Row& row : rows) {
+            INFO(row.name);
+            std::vector<std::u16string> reports;
+            bool after = false;
+            RunGuarded(
+                [&] {
+                    row.fail();
+                    after = true;
+                },
+                [&](std::u16string_view message) { reports.emplace_back(message); });
+            CHECK_FALSE(after);
+            CHECK(reports == std::vector<std::u16string>{row.reported});
+        }
+        std::vector<std::u16string> reports;
+        bool ran = false;
+        RunGuarded([&] { ran = true; }, [&](std::u16string_view message) { reports.emplace_back(message); });
+        CHECK(ran);
+        CHECK(reports.empty());
     }
 }
