@@ -6,6 +6,7 @@
 
 #include "app/tquelmar.h"
 #include "calc/calculate.h"
+#include "form/announcement.h"
 #include "input/key_filter.h"
 #include "input/range_guard.h"
 #include "widgets/accessibility.h"
@@ -84,7 +85,8 @@ void TQuelmar::Button1Click(QObject*)
     Calculate(form);
     // A failure ends this handler before: its box speaks instead.
     if (form.showedResults())
-        AnnounceResults(this, {{Edit1, CLabel}, {Edit2, LLabel}});
+        AnnounceResults(this, ResultAnnouncement(ToU16String(Edit1->text()), ToU16String(CLabel->text()),
+                                                 ToU16String(Edit2->text()), ToU16String(LLabel->text())));
 }
 
 void TQuelmar::MaskEdit1Change(QObject*) { GuardField(*this, kSavedFreq1); }

@@ -1,10 +1,7 @@
 #include "widgets/result_announcement.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QStringList>
-
 #include "widgets/accessibility.h"
+#include "widgets/qt_text.h"
 
 namespace quelmar {
 
@@ -29,13 +26,10 @@ WarningLabel* Announcement(QWidget* window)
 
 }  // namespace
 
-void AnnounceResults(QWidget* window, std::initializer_list<std::pair<const QLineEdit*, const QLabel*>> results)
+void AnnounceResults(QWidget* window, std::u16string_view text)
 {
-    QStringList spoken;
-    for (const auto& [field, unit] : results)
-        spoken << QStringLiteral("%1 %2 %3").arg(field->accessibleName(), field->text(), unit->text());
     WarningLabel* announcement = Announcement(window);
-    announcement->setAccessibleName(spoken.join(QStringLiteral(", ")));
+    announcement->setAccessibleName(ToQString(text));
     // A notification is spoken when it shows: the same results again are
     // announced again.
     announcement->hide();
