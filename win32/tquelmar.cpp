@@ -19,29 +19,29 @@ constexpr DWORD kWindowExtendedStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
 COLORREF ColourRef(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 // The order in which the controls are created is their order for Tab and
-// the arrow keys: the window's focusable controls by tab order, each with
-// the label naming it just before it (where a screen reader without our
-// annotations looks for a name) and its unit label after it; a panel's
-// buttons inside it by theirs; the rest last.
+// the arrow keys: the window's controls in the focus order, each with the
+// label naming it just before it (where a screen reader without our
+// annotations looks for a name) and its unit label after it; a panel in the
+// place of its buttons, which follow it; the rest last.
 std::vector<Control> CreationOrder()
 {
-    std::vector<const ControlDescription*> stops;
-    for (const ControlDescription& d : kControls) {
-        if (d.tabOrder && !d.panel)
-            stops.push_back(&d);
-    }
-    std::sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return *a->tabOrder < *b->tabOrder; });
     std::vector<Control> order;
-    const auto addWhere = [&order](auto predicate) {
+    const auto add = [&order](Control c) {
+        if (std::find(order.begin(), order.end(), c) == order.end())
+            order.push_back(c);
+    };
+    const auto addWhere = [&add](auto predicate) {
         for (const ControlDescription& d : kControls) {
-            if (predicate(d) && std::find(order.begin(), order.end(), d.id) == order.end())
-                order.push_back(d.id);
+            if (predicate(d))
+                add(d.id);
         }
     };
-    for (const ControlDescription* stop : stops) {
-        addWhere([stop](const ControlDescription& d) { return d.labels == stop->id; });
-        order.push_back(stop->id);
-        addWhere([stop](const ControlDescription& d) { return d.unitOf == stop->id; });
+    for (const Control stop : FocusOrder()) {
+        const Control onWindow = Describe(stop).panel.value_or(stop);
+        addWhere([onWindow](const ControlDescription& d) { return d.labels == onWindow; });
+        add(onWindow);
+        addWhere([onWindow](const ControlDescription& d) { return d.unitOf == onWindow; });
+        add(stop);
     }
     addWhere([](const ControlDescription&) { return true; });
     return order;
