@@ -1,6 +1,7 @@
 #include "app/tquelmar.h"
 
 #include <array>
+#include <optional>
 #include <tuple>
 
 #include <QLabel>
@@ -32,8 +33,6 @@ QFont FontOf(const FontDescription& description)
         font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
-
-QColor ColourOf(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
 
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
@@ -199,10 +198,10 @@ void TQuelmar::applyColours()
 {
     const QPalette& palette = this->palette();
     for (const ControlDescription& d : kControls) {
-        if (d.font->colour == TextColour::System)
+        const std::optional<Rgb> fixed = FixedColour(d.font->colour);
+        if (!fixed)
             continue;
-        const QColor colour =
-            ColourOn(ColourOf(d.font->colour == TextColour::Result ? kResultColour : kWarningColour), palette);
+        const QColor colour = ColourOn(*fixed, palette);
         QWidget* const widget = control(d.id);
         if (d.kind == ControlKind::ResultField) {
             SetColour(widget, QPalette::Base, palette.color(QPalette::Window));

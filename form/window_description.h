@@ -29,6 +29,7 @@ struct Rgb {
     std::uint8_t red = 0;
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
+    friend constexpr bool operator==(Rgb, Rgb) = default;
 };
 
 // FONTS AND COLOURS

@@ -333,7 +333,7 @@ private slots:
     {
         QFETCH(QColor, window);
         QFETCH(QColor, colour);
-        const QColor shown = ColourOn(colour, QPalette(window));
+        const QColor shown = ColourOn(ToRgb(colour), QPalette(window));
         QVERIFY2(ContrastRatio(shown, window) >= 4.5, qPrintable(shown.name()));
         QCOMPARE(shown.hslHue(), colour.hslHue());
         QCOMPARE(shown.hslSaturation(), colour.hslSaturation());

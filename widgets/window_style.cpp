@@ -24,7 +24,7 @@ QStyleOption WithReadableCircle(const QStyleOption& option)
 {
     QStyleOption readable(option);
     const QColor window = option.palette.color(QPalette::Window);
-    const QColor circle = LightenedOn(window, window, kMinimumControlContrast * kCircleMargin);
+    const QColor circle = ToQColor(LightenedOn(ToRgb(window), ToRgb(window), kMinimumControlContrast * kCircleMargin));
     readable.palette.setColor(QPalette::Window, circle.lighter(150));
     return readable;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "form/colour_roles.h"
 #include "platform/extended.h"
 #include "win32/application.h"
 #include "win32/guarded.h"
@@ -210,13 +211,9 @@ void TQuelmar::moveFocus(WPARAM wParam, LPARAM lParam)
 LRESULT TQuelmar::onControlColour(HDC dc, HWND window)
 {
     const std::optional<Control> which = ControlOfId(GetDlgCtrlID(window));
-    const FontDescription* font = which ? Describe(*which).font : nullptr;
-    COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
-    if (font && font->colour == TextColour::Result)
-        colour = ColourRef(kResultColour);
-    else if (font && font->colour == TextColour::Warning)
-        colour = ColourRef(kWarningColour);
-    SetTextColor(dc, colour);
+    const std::optional<Rgb> fixed = which ? FixedColour(Describe(*which).font->colour) : std::nullopt;
+    // Classic Win32 controls have no dark theme: the fixed colours stand as they are.
+    SetTextColor(dc, fixed ? ColourRef(*fixed) : GetSysColor(COLOR_WINDOWTEXT));
     // Labels, result fields and radio buttons stand on the window's colour.
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
