@@ -46,7 +46,7 @@ QRect RectOf(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 // Labels size themselves to their text; the warning is announced when shown.
 QLabel* MakeLabel(const ControlDescription& d, QWidget* parent)
 {
-    QLabel* label = d.id == Control::Label6 ? new WarningLabel(parent) : new QLabel(parent);
+    QLabel* label = d.alert ? new WarningLabel(parent) : new QLabel(parent);
     label->move(d.bounds.left, d.bounds.top);
     return label;
 }

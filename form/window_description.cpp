@@ -15,6 +15,16 @@ constexpr ControlDescription Label(Control id, std::string_view name, Rect bound
     return {.id = id, .name = name, .kind = Kind::Label, .bounds = bounds, .caption = caption, .font = &font};
 }
 
+constexpr ControlDescription AlertLabel(Control id, std::string_view name, Rect bounds, std::u16string_view caption,
+                                        const FontDescription& font, std::u16string_view accessibleName)
+{
+    ControlDescription label = Label(id, name, bounds, caption, font);
+    label.accessibleName = accessibleName;
+    label.visible = false;
+    label.alert = true;
+    return label;
+}
+
 constexpr ControlDescription FieldLabel(Control id, std::string_view name, Rect bounds, std::u16string_view caption,
                                         const FontDescription& font, Control field)
 {
@@ -81,7 +91,8 @@ constexpr std::array<ControlDescription, kControlCount> kControls = [] {
         FieldLabel(Label3, "Label3", {32, 163, 153, 13}, u"Externe Kapazität ................", kWindowFont, MaskEdit3),
         FieldLabel(Label4, "Label4", {32, 219, 149, 13}, u"Eigenkapazität ...................", kResultFont, Edit1),
         FieldLabel(Label5, "Label5", {32, 275, 150, 13}, u"Induktivität .......................", kResultFont, Edit2),
-        Label(Label6, "Label6", {120, 16, 236, 19}, u"!!!  Wert muss kleiner 1000 sein  !!!", kWarningFont),
+        AlertLabel(Label6, "Label6", {120, 16, 236, 19}, u"!!!  Wert muss kleiner 1000 sein  !!!", kWarningFont,
+                   u"Wert muss kleiner 1000 sein"),
         UnitLabel(CLabel, "CLabel", {305, 219, 12, 13}, u"pF", Edit1),
         UnitLabel(LLabel, "LLabel", {305, 275, 15, 13}, u"mH", Edit2),
 
@@ -112,8 +123,6 @@ constexpr std::array<ControlDescription, kControlCount> kControls = [] {
         {.id = Button1, .name = "Button1", .kind = Kind::PushButton, .bounds = {186, 328, 103, 25},
          .caption = u"Calculate", .font = &kWindowFont, .tabOrder = 8},
     }};
-    c[int(Label6)].accessibleName = u"Wert muss kleiner 1000 sein";
-    c[int(Label6)].visible = false;
     return c;
 }();
 // clang-format on

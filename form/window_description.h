@@ -108,6 +108,9 @@ struct ControlDescription {
     std::optional<Control> unitOf{};                  // the result a unit label qualifies
     bool checked = false;
     bool visible = true;
+    // An alert: hidden at start, and announced to a screen reader the moment
+    // it is shown (the warning for an input of 1000 or more).
+    bool alert = false;
 };
 
 // The whole description, indexed by Control.

@@ -122,8 +122,9 @@ void TQuelmar::annotateControls()
             annotations_.setName(control(d.id), name);
         if (d.unitOf)
             annotations_.setDescription(control(*d.unitOf), InitialCaption(d.id));
+        if (d.alert)
+            annotations_.setAlertRole(control(d.id));
     }
-    annotations_.setAlertRole(control(Control::Label6));
 }
 
 void TQuelmar::show(int showCommand)
