@@ -1,6 +1,7 @@
 // The window's description as data: what both windows build from it must
 // hold together (names, fields and their remembered texts, unit groups, the
-// focus order, what a screen reader says), and its start state must be what a
+// focus order, what a screen reader says, the alert), held against the
+// window's written-down expectations, and its start state must be what a
 // Calculate on it gives.
 #include <set>
 #include <string>
@@ -50,10 +51,15 @@ TEST_SUITE("core_window_description")
             const ControlDescription& d = kControls[i];
             INFO(d.name);
             CHECK(int(d.id) == i);
-            CHECK(!d.name.empty());
             CHECK(names.insert(d.name).second);
             CHECK(d.font != nullptr);
         }
+        // The window's 26 controls, as its class declares them.
+        const std::set<std::string_view> declared = {
+            "MaskEdit1", "MaskEdit2", "MaskEdit3", "Edit1", "Edit2",   "Label1", "Label2", "Label3", "Label4",
+            "Label5",    "Panel1",    "RB1",       "RB2",   "RB3",     "Panel2", "RB4",    "RB5",    "RB6",
+            "Panel3",    "RB7",       "RB8",       "RB9",   "Button1", "Label6", "CLabel", "LLabel"};
+        CHECK(names == declared);
         for (int button = 0; button < int(kUnitButtons.size()); ++button) {
             INFO("unit button ", button);
             CHECK(Describe(UnitButtonControl(button)).name == "RB" + std::to_string(button + 1));
@@ -62,40 +68,68 @@ TEST_SUITE("core_window_description")
 
     TEST_CASE_FIXTURE(CleanSlate, "the five fields show the five remembered texts")
     {
+        struct Row {
+            SavedTextPosition position;
+            std::string_view name;
+            ControlKind kind;
+            std::u16string shown;
+        };
+        const Row rows[] = {
+            {kSavedFreq1, "MaskEdit1", ControlKind::InputField, u"984,3"},
+            {kSavedFreq2, "MaskEdit2", ControlKind::InputField, u"919,1"},
+            {kSavedCapacitance, "MaskEdit3", ControlKind::InputField, u"3,3"},
+            {kSavedSelfCap, "Edit1", ControlKind::ResultField, u"22,4626924712059"},
+            {kSavedInductance, "Edit2", ControlKind::ResultField, u"1,16392094021808"},
+        };
         int fields = 0;
         for (const ControlDescription& d : kControls)
             fields += d.textPosition ? 1 : 0;
         CHECK(fields == kWindowTextCount);
-        for (int position = 0; position < kWindowTextCount; ++position) {
-            INFO("position ", position);
-            const ControlDescription& field = Describe(FieldAt(SavedTextPosition(position)));
-            CHECK(field.textPosition == SavedTextPosition(position));
-            CHECK(field.kind == (position <= kSavedCapacitance ? ControlKind::InputField : ControlKind::ResultField));
-            CHECK(InitialCaption(field.id) == InitialTexts()[position]);
+        for (const Row& row : rows) {
+            INFO(row.name);
+            const ControlDescription& field = Describe(FieldAt(row.position));
+            CHECK(field.name == row.name);
+            CHECK(field.kind == row.kind);
+            CHECK(InitialCaption(field.id) == row.shown);
         }
     }
 
     TEST_CASE_FIXTURE(CleanSlate, "each panel holds one unit group with one button checked")
     {
-        for (int group = 0; group < 3; ++group) {
-            const ControlDescription& panel = Describe(kPanels[group]);
+        struct Row {
+            Control panel;
+            std::string_view buttons;  // left to right
+            std::u16string captions;
+            std::string_view checked;
+        };
+        const Row rows[] = {
+            {Control::Panel1, "RB1 RB2 RB3 ", u"Hz kHz MHz ", "RB2"},
+            {Control::Panel2, "RB4 RB5 RB6 ", u"Hz kHz MHz ", "RB5"},
+            {Control::Panel3, "RB7 RB8 RB9 ", u"pF nF uF ", "RB7"},
+        };
+        for (const Row& row : rows) {
+            const ControlDescription& panel = Describe(row.panel);
             INFO(panel.name);
             CHECK(panel.kind == ControlKind::Panel);
+            std::string names;
+            std::u16string captions;
+            std::vector<std::string_view> checked;
             const std::vector<Control> buttons = RadioButtonsOf(panel.id);
-            REQUIRE(buttons.size() == std::size_t(kUnitsPerGroup));
-            int checked = 0;
-            for (int i = 0; i < kUnitsPerGroup; ++i) {
+            for (std::size_t i = 0; i < buttons.size(); ++i) {
                 const ControlDescription& button = Describe(buttons[i]);
                 INFO(button.name);
                 CHECK(button.kind == ControlKind::RadioButton);
-                CHECK(button.unitButton == group * kUnitsPerGroup + i);
-                CHECK(button.tabOrder == i);
                 CHECK(Inside(button.bounds, panel.bounds.width, panel.bounds.height));
                 if (i > 0)
                     CHECK(button.bounds.left > Describe(buttons[i - 1]).bounds.left);
-                checked += button.checked ? 1 : 0;
+                names += std::string(button.name) + " ";
+                captions += InitialCaption(button.id) + u" ";
+                if (button.checked)
+                    checked.push_back(button.name);
             }
-            CHECK(checked == 1);
+            CHECK(names == row.buttons);
+            CHECK(captions == row.captions);
+            CHECK(checked == std::vector<std::string_view>{row.checked});
         }
     }
 
@@ -139,6 +173,29 @@ TEST_SUITE("core_window_description")
         for (Control control : FocusOrder())
             order += std::string(Describe(control).name) + " ";
         CHECK(order == "MaskEdit1 MaskEdit2 MaskEdit3 Edit1 Edit2 RB1 RB2 RB3 RB4 RB5 RB6 RB7 RB8 RB9 Button1 ");
+        // At start Tab visits each group's checked button only.
+        std::string cycle;
+        for (Control control : FocusOrder()) {
+            const ControlDescription& d = Describe(control);
+            if (d.kind != ControlKind::RadioButton || d.checked)
+                cycle += std::string(d.name) + " ";
+        }
+        CHECK(cycle == "MaskEdit1 MaskEdit2 MaskEdit3 Edit1 Edit2 RB2 RB5 RB7 Button1 ");
+    }
+
+    // The warning is the window's one alert, hidden until an input is refused.
+    TEST_CASE_FIXTURE(CleanSlate, "the alert")
+    {
+        std::vector<std::string_view> alerts, hidden;
+        for (const ControlDescription& d : kControls) {
+            if (d.alert)
+                alerts.push_back(d.name);
+            if (!d.visible)
+                hidden.push_back(d.name);
+        }
+        CHECK(alerts == std::vector<std::string_view>{"Label6"});
+        CHECK(hidden == std::vector<std::string_view>{"Label6"});
+        CHECK(Describe(Control::Label6).font->colour == TextColour::Warning);
     }
 
     TEST_CASE_FIXTURE(CleanSlate, "what a screen reader says")
