@@ -212,11 +212,11 @@ int EstimateDecimalExponent(Extended magnitude)
 
 // Rounded to an integer, ties to even, for 0 <= x < 2^63 at the program's
 // 64-bit precision: between 2^63 and 2^64 the extended spacing is 1, so the
-// sum is rounded to an integer and taking 2^63 away again is exact. Same
-// result as roundedToInteger, which on x87 saves and reloads the whole
-// floating-point environment and cost more than the rest of a write. Every N here stays
-// below 2.4·10^18: the exponent estimate is at most one too low, and only
-// for positive e2.
+// sum is rounded to an integer and taking 2^63 away again is exact. Two
+// additions: the unit's own rounding to an integer would have to save and
+// reload the whole floating-point environment around it, which cost more
+// than the rest of a write. Every N here stays below 2.4·10^18: the exponent
+// estimate is at most one too low, and only for positive e2.
 constexpr Extended kTwoTo63 = Extended::fromBits(0x403E, 0x8000000000000000);
 
 Extended RoundedToInteger(Extended x) { return (x + kTwoTo63) - kTwoTo63; }

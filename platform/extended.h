@@ -11,7 +11,8 @@
 //   portable  GNU MPFR set to that format, on every other processor.
 // Both give the same bits for every operation, NaNs and the 80-bit encodings
 // that the unit does not support included (the differential fuzz target
-// holds them side by side). Nothing outside the backends names long double.
+// holds them side by side). Outside the backends, long double appears only
+// in the deleted constructor below, which keeps it out of the arithmetic.
 #if defined(QUELMAR_EXTENDED_X87)
 #include "platform/extended_x87.h"
 #elif defined(QUELMAR_EXTENDED_PORTABLE)

@@ -31,9 +31,11 @@ inline std::optional<Control> ControlOfId(int id)
 }
 
 // The main window on the Win32 API, built from the window description.
-// tquelmar.cpp creates it and routes the window's messages; the handlers,
-// each of which calls the core, and the core's views of the window are in
-// tquelmar_handlers.cpp.
+// tquelmar.cpp creates it and answers the window's own messages (focus,
+// activation, colours, closing). tquelmar_handlers.cpp routes the controls'
+// notices (WM_COMMAND, which the panels pass up from their buttons, and the
+// fields' typed characters) to the handlers, each of which calls the core,
+// and holds the core's views of the window.
 class TQuelmar : public CalculateForm, public RangeGuardView {
 public:
     explicit TQuelmar(HINSTANCE instance);
