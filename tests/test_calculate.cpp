@@ -1,5 +1,6 @@
 // The Calculate command on the real window: inputs and units in, results,
-// unit texts and remembered texts out, or the failure with nothing changed.
+// unit texts and remembered texts out, or the failure with nothing changed;
+// what the window's events do during it.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,46 +90,22 @@ private slots:
             QTest::newRow(name) << f1 << u1 << f2 << u2 << cx << cu << e1 << cl << e2 << ll
                                 << QString::fromUtf8(failure);
         };
+        // The whole table runs in the core's tests, for every window. Here the
+        // rows that show what the window adds: a unit label that changes and
+        // fits its text, unit labels left empty, a failure's report.
         // clang-format off
-        row("defaults", "984,3", "RB2", "919,1", "RB5", "3,3", "RB7",
-            "22,4626924712059", "pF", "1,16392094021808", "mH");
         row("Cx 330 pF", "984,3", "RB2", "919,1", "RB5", "330", "RB7",
             "2,24626924712059", "nF", "11,6392094021808", "uH");
-        row("Cx in nF", "984,3", "RB2", "919,1", "RB5", "3,3", "RB8",
-            "22,4626924712059", "nF", "1,16392094021808", "uH");
-        row("Cx in uF", "984,3", "RB2", "919,1", "RB5", "3,3", "RB9",
-            "22,4626924712059", "uF", "1,16392094021808", "nH");
-        row("both MHz", "984,3", "RB3", "919,1", "RB6", "3,3", "RB7",
-            "22,4626924712059", "pF", "1,16392094021808", "nH");
-        row("2k 1k 1p", "2", "RB2", "1", "RB5", "1", "RB7",
-            "333,333333333333", "fF", "18,9977219329383", "kH");
-        row("1,0002k 1k 999u", "1,0002", "RB2", "1", "RB5", "999", "RB9",
-            "2497,25027497304", "mF", "10,139218757847", "nH");
         row("Cx 0,0001 pF", "984,3", "RB2", "919,1", "RB5", "0,0001", "RB7",
             "680,687650642602", "", "38,4093910271965", "H");
         row("0,001 0,0005 Hz", "0,001", "RB1", "0,0005", "RB4", "1", "RB7",
             "333,333333333333", "fF", "75990887,7317533", "");
         // clang-format on
         // Failures change nothing on the screen.
-        const char* const e1 = "22,4626924712059";
-        const char* const e2 = "1,16392094021808";
-        row("equal", "984,3", "RB2", "984,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+        row("equal", "984,3", "RB2", "984,3", "RB5", "3,3", "RB7", "22,4626924712059", "pF", "1,16392094021808", "mH",
             "Gleitkommadivision durch Null.");
-        row("500 Hz = 0,5 kHz", "0,5", "RB2", "500", "RB4", "3,3", "RB7", e1, "pF", e2, "mH",
-            "Gleitkommadivision durch Null.");
-        row("both zero", "0", "RB2", "0", "RB5", "3,3", "RB7", e1, "pF", e2, "mH", "Ungültige Gleitkommaoperation.");
-        row("swapped", "919,1", "RB2", "984,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH", "Gleitkommaüberlauf.");
-        row("f1 zero", "0", "RB2", "919,1", "RB5", "3,3", "RB7", e1, "pF", e2, "mH", "Gleitkommaüberlauf.");
-        row("f1 empty", "", "RB2", "919,1", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
+        row("f1 empty", "", "RB2", "919,1", "RB5", "3,3", "RB7", "22,4626924712059", "pF", "1,16392094021808", "mH",
             "'' ist kein gültiger Gleitkommawert.");
-        row("f2 two commas", "984,3", "RB2", "1,2,3", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
-            "'1,2,3' ist kein gültiger Gleitkommawert.");
-        row("Cx lone comma", "984,3", "RB2", "919,1", "RB5", ",", "RB7", e1, "pF", e2, "mH",
-            "Eigenkapazität ist 0: Resonanzfrequenz (mit ext. C) und externe Kapazität müssen "
-            "größer als 0 sein.");
-        row("f2 zero", "984,3", "RB2", "0", "RB5", "3,3", "RB7", e1, "pF", e2, "mH",
-            "Eigenkapazität ist 0: Resonanzfrequenz (mit ext. C) und externe Kapazität müssen "
-            "größer als 0 sein.");
     }
 
     void calculate()
