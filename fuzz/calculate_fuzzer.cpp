@@ -23,9 +23,9 @@
 #include "fuzz/fuzz_support.h"
 #include "fuzz/input_text.h"
 #include "platform/decimal_mark.h"
-#include "platform/event_pump.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
+#include "tests/support/counting_pump.h"
 
 using namespace quelmar;
 using namespace quelmar::fuzz;
@@ -43,7 +43,12 @@ constexpr int kLastCapUnit = 5;
 constexpr int kFirstIndUnit = 2;
 constexpr int kLastIndUnit = 9;
 
-int dispatches = 0;
+// Installed for the whole run, as a window's dispatch is.
+testing::CountingPump& Pump()
+{
+    static testing::CountingPump pump;
+    return pump;
+}
 
 struct Run {
     bool completed = false;
@@ -64,7 +69,7 @@ std::string Describe(const Run& r)
 Run RunCalculate(const std::array<int, 3>& units, const std::array<std::u16string, 3>& texts)
 {
     CalcState = CalcStateRecord{};
-    dispatches = 0;
+    Pump().count = 0;
     PlainForm form(texts[0], units[0], texts[1], units[1], texts[2], units[2]);
     Run run;
     try {
@@ -79,7 +84,7 @@ Run RunCalculate(const std::array<int, 3>& units, const std::array<std::u16strin
             Hex(x87::CurrentControlWord()));
 #endif
     // A step that fails fails before its dispatch, so this holds on every run.
-    Require(dispatches == CalcState.CapSteps, "not one dispatch per capacitance step");
+    Require(Pump().count == CalcState.CapSteps, "not one dispatch per capacitance step");
     if (run.completed)
         Require(CalcState.SavedTexts == form.texts, "remembered texts differ from those shown");
     run.capUnit = form.capUnitCaption;
@@ -108,7 +113,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     ResetFloatingPointUnit();
     UseDecimalMark(u',');
-    SetEventPump([] { Require(++dispatches < kMaxDispatches, "the capacitance scaling does not end"); });
+    Pump().onDispatch = [] { Require(Pump().count < kMaxDispatches, "the capacitance scaling does not end"); };
     return 0;
 }
 

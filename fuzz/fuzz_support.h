@@ -13,6 +13,7 @@
 #include "fuzz/diagnostics.h"
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
+#include "tests/support/extended_bits.h"
 
 namespace quelmar::fuzz {
 
@@ -43,13 +44,8 @@ inline bool ExceptionFlagsClear()
 }
 #endif
 
-// "SSSS MMMMMMMMMMMMMMMM", for failure messages.
-inline std::string Bits(Extended x) { return Bits(x.signExponent(), x.significand()); }
-
-inline bool SameBits(Extended a, Extended b)
-{
-    return a.signExponent() == b.signExponent() && a.significand() == b.significand();
-}
+using testing::Bits;
+using testing::SameBits;
 
 // The decimal mark as a window hands it in, from a one-unit separator.
 inline void UseDecimalMark(char16_t mark) { LoadDecimalMark(std::u16string_view(&mark, 1)); }

@@ -13,11 +13,12 @@
 #include "calc/calc_state.h"
 #include "input/range_guard.h"
 #include "platform/decimal_mark.h"
-#include "platform/event_pump.h"
+#include "tests/support/counting_pump.h"
 #include "tests/window_fixture.h"
 #include "widgets/input_field.h"
 
 using namespace quelmar;
+using quelmar::testing::CountingPump;
 using quelmar::testing::SavedTextsShown;
 using quelmar::testing::WindowFixture;
 
@@ -35,24 +36,6 @@ Shown WhatIsShown(const TQuelmar& w)
 }
 
 void Check(TQuelmar& w, const QString& buttonName) { w.findChild<QRadioButton*>(buttonName)->setChecked(true); }
-
-// Counts the dispatches while still dispatching for real.
-class CountingPump {
-public:
-    CountingPump()
-        : previous_(SetEventPump([this] {
-              ++count;
-              if (previous_)
-                  previous_();
-          }))
-    {
-    }
-    ~CountingPump() { SetEventPump(previous_); }
-    int count = 0;
-
-private:
-    EventPump previous_;
-};
 
 void PostClick(QWidget* target, QPoint at)
 {
@@ -186,7 +169,9 @@ private slots:
         w.MaskEdit2->setText(QStringLiteral("984,3"));
         w.MaskEdit3->setFocus(Qt::TabFocusReason);
         w.MaskEdit3->end(false);
+        // Counts the dispatches while still dispatching for real.
         CountingPump pump;
+        pump.onDispatch = [&pump] { pump.previous()(); };
         PostClick(w.RB3, {6, w.RB3->height() / 2});
         QCoreApplication::postEvent(w.MaskEdit3,
                                     new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, QStringLiteral("5")));

@@ -15,10 +15,12 @@
 #include "calc/calc_state.h"
 #include "input/range_guard.h"
 #include "platform/event_pump.h"
+#include "tests/support/counting_pump.h"
 #include "tests/window_fixture.h"
 #include "widgets/input_field.h"
 
 using namespace quelmar;
+using quelmar::testing::CountingPump;
 using quelmar::testing::SavedTextsShown;
 using quelmar::testing::WindowFixture;
 using namespace std::chrono_literals;
@@ -497,18 +499,21 @@ private slots:
             QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, Qt::Key_5, Qt::NoModifier, "5"));
         };
         int dispatches = 0;
-        const EventPump previous = SetEventPump([&] {
-            if (++dispatches == 1 && beforeDispatch)
-                postKey();
-            previous();
-            // Nothing is dispatched between here and the end of the pause.
-            if (dispatches == 1 && !beforeDispatch)
-                postKey();
-        });
-        field->setFocus(Qt::MouseFocusReason);
-        field->home(false);
-        QTest::keyClick(field, Qt::Key_1);
-        SetEventPump(previous);
+        {
+            CountingPump pump;
+            pump.onDispatch = [&] {
+                if (pump.count == 1 && beforeDispatch)
+                    postKey();
+                pump.previous()();
+                // Nothing is dispatched between here and the end of the pause.
+                if (pump.count == 1 && !beforeDispatch)
+                    postKey();
+            };
+            field->setFocus(Qt::MouseFocusReason);
+            field->home(false);
+            QTest::keyClick(field, Qt::Key_1);
+            dispatches = pump.count;
+        }
         // What is still queued arrives now, as in the event loop after the guard.
         QCoreApplication::processEvents();
 

@@ -1,35 +1,35 @@
 #pragma once
 
-// What the core's tests share: texts, extended values and binary64 values
-// printed so that a failure shows them (extended and binary64 values by their
-// bits, so that a last-bit difference shows), a clean state for each test,
-// and a counting event pump.
+// What the core's doctest programs share beyond the common printers and pump
+// (tests/support): doctest's printing of texts, extended values and binary64
+// values, and a clean state for each test.
 
 #include <doctest/doctest.h>
 
 #include <cstddef>
-#include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "platform/event_pump.h"
 #include "platform/extended.h"
+#include "tests/support/counting_pump.h"
+#include "tests/support/extended_bits.h"
+#include "tests/support/printers.h"
 
 namespace quelmar::testing {
 
-// UTF-16 to UTF-8 for messages; a control character or a lone surrogate
-// shows as "\u0000" or "\uD800".
-std::string Utf8(std::u16string_view text);
-
-// "SSSS MMMMMMMMMMMMMMMM": the sign-and-exponent word and the significand.
-std::string Bits(std::uint16_t signExponent, std::uint64_t significand);
-inline std::string Bits(Extended x) { return Bits(x.signExponent(), x.significand()); }
-
-// "double HHHHHHHHHHHHHHHH": a binary64 value's pattern.
-std::string DoubleBits(double d);
-
 std::u16string Repeated(char16_t unit, std::size_t count);
+
+// The inputs of a Calculate: three texts and the checked button of each
+// unit group (0, 1, 2: Hz, kHz, MHz or pF, nF, uF).
+struct CalculateInputs {
+    std::u16string f1;
+    int unit1;
+    std::u16string f2;
+    int unit2;
+    std::u16string cx;
+    int capUnit;
+};
+inline constexpr int kHz = 0, kkHz = 1, kMHz = 2, kpF = 0, knF = 1, kuF = 2;
 
 // A binary64 value compared and printed by its bits: +0 and -0 differ, a NaN
 // equals the same NaN.
@@ -46,23 +46,6 @@ struct CleanSlate {
     ~CleanSlate();
     CleanSlate(const CleanSlate&) = delete;
     CleanSlate& operator=(const CleanSlate&) = delete;
-};
-
-// Installed for its lifetime in place of the window's event dispatch: counts
-// the dispatches and runs `onDispatch` for each, as a window runs the handlers
-// of the events waiting in its queue.
-class CountingPump {
-public:
-    CountingPump();
-    ~CountingPump();
-    CountingPump(const CountingPump&) = delete;
-    CountingPump& operator=(const CountingPump&) = delete;
-
-    int count = 0;
-    std::function<void()> onDispatch;
-
-private:
-    EventPump previous_;
 };
 
 }  // namespace quelmar::testing

@@ -19,8 +19,6 @@ using namespace std::string_literals;
 
 namespace {
 
-constexpr int kHz = 0, kkHz = 1, kMHz = 2, kpF = 0, knF = 1, kuF = 2;
-
 PlainForm DefaultForm()
 {
     const auto texts = InitialTexts();
@@ -31,12 +29,7 @@ PlainForm DefaultForm()
 // inputs and units.
 struct CalculateRow {
     const char* name;
-    std::u16string f1;
-    int unit1;
-    std::u16string f2;
-    int unit2;
-    std::u16string cx;
-    int capUnit;
+    CalculateInputs in;
     std::u16string edit1, cLabel, edit2, lLabel;
     std::u16string failure;  // as the failure box shows it
 };
@@ -58,42 +51,42 @@ TEST_SUITE("core_calculate")
     {
         // clang-format off
         const CalculateRow rows[] = {
-            {"defaults", u"984,3", kkHz, u"919,1", kkHz, u"3,3", kpF,
+            {"defaults", {u"984,3", kkHz, u"919,1", kkHz, u"3,3", kpF},
              u"22,4626924712059", u"pF", u"1,16392094021808", u"mH", u""},
-            {"Cx 330 pF", u"984,3", kkHz, u"919,1", kkHz, u"330", kpF,
+            {"Cx 330 pF", {u"984,3", kkHz, u"919,1", kkHz, u"330", kpF},
              u"2,24626924712059", u"nF", u"11,6392094021808", u"uH", u""},
-            {"Cx in nF", u"984,3", kkHz, u"919,1", kkHz, u"3,3", knF,
+            {"Cx in nF", {u"984,3", kkHz, u"919,1", kkHz, u"3,3", knF},
              u"22,4626924712059", u"nF", u"1,16392094021808", u"uH", u""},
-            {"Cx in uF", u"984,3", kkHz, u"919,1", kkHz, u"3,3", kuF,
+            {"Cx in uF", {u"984,3", kkHz, u"919,1", kkHz, u"3,3", kuF},
              u"22,4626924712059", u"uF", u"1,16392094021808", u"nH", u""},
-            {"both MHz", u"984,3", kMHz, u"919,1", kMHz, u"3,3", kpF,
+            {"both MHz", {u"984,3", kMHz, u"919,1", kMHz, u"3,3", kpF},
              u"22,4626924712059", u"pF", u"1,16392094021808", u"nH", u""},
-            {"2k 1k 1p", u"2", kkHz, u"1", kkHz, u"1", kpF,
+            {"2k 1k 1p", {u"2", kkHz, u"1", kkHz, u"1", kpF},
              u"333,333333333333", u"fF", u"18,9977219329383", u"kH", u""},
-            {"1,0002k 1k 999u", u"1,0002", kkHz, u"1", kkHz, u"999", kuF,
+            {"1,0002k 1k 999u", {u"1,0002", kkHz, u"1", kkHz, u"999", kuF},
              u"2497,25027497304", u"mF", u"10,139218757847", u"nH", u""},
-            {"Cx 0,0001 pF", u"984,3", kkHz, u"919,1", kkHz, u"0,0001", kpF,
+            {"Cx 0,0001 pF", {u"984,3", kkHz, u"919,1", kkHz, u"0,0001", kpF},
              u"680,687650642602", u"", u"38,4093910271965", u"H", u""},
-            {"0,001 0,0005 Hz", u"0,001", kHz, u"0,0005", kHz, u"1", kpF,
+            {"0,001 0,0005 Hz", {u"0,001", kHz, u"0,0005", kHz, u"1", kpF},
              u"333,333333333333", u"fF", u"75990887,7317533", u"", u""},
             // Failures change nothing that is shown.
-            {"equal", u"984,3", kkHz, u"984,3", kkHz, u"3,3", kpF,
+            {"equal", {u"984,3", kkHz, u"984,3", kkHz, u"3,3", kpF},
              kStartCap, u"pF", kStartInd, u"mH", u"Gleitkommadivision durch Null."},
-            {"500 Hz = 0,5 kHz", u"0,5", kkHz, u"500", kHz, u"3,3", kpF,
+            {"500 Hz = 0,5 kHz", {u"0,5", kkHz, u"500", kHz, u"3,3", kpF},
              kStartCap, u"pF", kStartInd, u"mH", u"Gleitkommadivision durch Null."},
-            {"both zero", u"0", kkHz, u"0", kkHz, u"3,3", kpF,
+            {"both zero", {u"0", kkHz, u"0", kkHz, u"3,3", kpF},
              kStartCap, u"pF", kStartInd, u"mH", u"Ungültige Gleitkommaoperation."},
-            {"swapped", u"919,1", kkHz, u"984,3", kkHz, u"3,3", kpF,
+            {"swapped", {u"919,1", kkHz, u"984,3", kkHz, u"3,3", kpF},
              kStartCap, u"pF", kStartInd, u"mH", u"Gleitkommaüberlauf."},
-            {"f1 zero", u"0", kkHz, u"919,1", kkHz, u"3,3", kpF,
+            {"f1 zero", {u"0", kkHz, u"919,1", kkHz, u"3,3", kpF},
              kStartCap, u"pF", kStartInd, u"mH", u"Gleitkommaüberlauf."},
-            {"f1 empty", u"", kkHz, u"919,1", kkHz, u"3,3", kpF,
+            {"f1 empty", {u"", kkHz, u"919,1", kkHz, u"3,3", kpF},
              kStartCap, u"pF", kStartInd, u"mH", u"'' ist kein gültiger Gleitkommawert."},
-            {"f2 two commas", u"984,3", kkHz, u"1,2,3", kkHz, u"3,3", kpF,
+            {"f2 two commas", {u"984,3", kkHz, u"1,2,3", kkHz, u"3,3", kpF},
              kStartCap, u"pF", kStartInd, u"mH", u"'1,2,3' ist kein gültiger Gleitkommawert."},
-            {"Cx lone comma", u"984,3", kkHz, u"919,1", kkHz, u",", kpF,
+            {"Cx lone comma", {u"984,3", kkHz, u"919,1", kkHz, u",", kpF},
              kStartCap, u"pF", kStartInd, u"mH", kCapIsZero},
-            {"f2 zero", u"984,3", kkHz, u"0", kkHz, u"3,3", kpF,
+            {"f2 zero", {u"984,3", kkHz, u"0", kkHz, u"3,3", kpF},
              kStartCap, u"pF", kStartInd, u"mH", kCapIsZero},
         };
         // clang-format on
@@ -102,7 +95,7 @@ TEST_SUITE("core_calculate")
             CalcState = CalcStateRecord{};
             RememberInitialTexts();
             const auto savedBefore = CalcState.SavedTexts;
-            PlainForm form(row.f1, row.unit1, row.f2, row.unit2, row.cx, row.capUnit);
+            PlainForm form(row.in.f1, row.in.unit1, row.in.f2, row.in.unit2, row.in.cx, row.in.capUnit);
             form.texts[kSavedSelfCap] = InitialCaption(Control::Edit1);
             form.texts[kSavedInductance] = InitialCaption(Control::Edit2);
             form.capUnitCaption = InitialCaption(Control::CLabel);
@@ -119,9 +112,9 @@ TEST_SUITE("core_calculate")
             CHECK(form.texts[kSavedInductance] == row.edit2);
             CHECK(form.indUnitCaption == row.lLabel);
             const std::array<std::u16string, kWindowTextCount> saved =
-                row.failure.empty()
-                    ? std::array<std::u16string, kWindowTextCount>{row.f1, row.f2, row.cx, row.edit1, row.edit2}
-                    : savedBefore;
+                row.failure.empty() ? std::array<std::u16string, kWindowTextCount>{row.in.f1, row.in.f2, row.in.cx,
+                                                                                   row.edit1, row.edit2}
+                                    : savedBefore;
             CHECK(CalcState.SavedTexts == saved);
         }
     }

@@ -24,16 +24,7 @@ constexpr double kUntouched = -12345.5;  // a value no step writes
 // The extended value nearest to 10^4000: beyond binary64, far inside extended.
 constexpr Extended k1E4000 = Extended::fromBits(0x73E6, 0xD1BA8323FE558C61);
 
-// The inputs of a Calculate: three texts and the checked button of each
-// unit group (0, 1, 2: Hz, kHz, MHz or pF, nF, uF).
-struct Inputs {
-    std::u16string f1;
-    int unit1;
-    std::u16string f2;
-    int unit2;
-    std::u16string cx;
-    int capUnit;
-};
+using Inputs = CalculateInputs;
 
 // Runs the Calculate command; afterwards CalcState holds what it reached.
 PlainForm RunCalculate(const Inputs& in)
@@ -51,8 +42,6 @@ void CalculateUpToFailure(const Inputs& in)
     } catch (const Exception&) {
     }
 }
-
-constexpr int kHz = 0, kkHz = 1, kpF = 0, knF = 1, kuF = 2;
 
 const Inputs kDefaults{u"984,3", kkHz, u"919,1", kkHz, u"3,3", kpF};
 const Inputs kSwapped{u"919,1", kkHz, u"984,3", kkHz, u"3,3", kpF};
