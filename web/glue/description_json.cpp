@@ -164,6 +164,8 @@ void WriteControl(JsonWriter& json, const ControlDescription& d)
     WriteControlName(json, d.unitOf);
     json.key(u"checked").boolean(d.checked);
     json.key(u"visible").boolean(d.visible);
+    // The warning is announced as an alert when it is shown.
+    json.key(u"alert").boolean(d.id == Control::Label6);
     json.close(u'}');
 }
 

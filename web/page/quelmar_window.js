@@ -18,6 +18,10 @@ var QuelmarWindow = (function () {
           // The field carries the name without the leader dots, which are for the eye.
           element.setAttribute('aria-hidden', 'true');
         }
+        if (control.alert) {
+          element.setAttribute('role', 'alert');
+          element.setAttribute('aria-label', control.accessibleName);
+        }
         return element;
       case 'input':
       case 'result':
@@ -146,23 +150,37 @@ var QuelmarWindow = (function () {
     return description.fonts[name];
   }
 
-  function cssFont(font, scale) {
+  // `size` is a CSS length; by default the font's height scaled.
+  function cssFont(font, scale, size) {
     var generic = /times/i.test(font.face) ? 'serif' : 'sans-serif';
-    return (font.bold ? 'bold ' : '') + (font.pixelHeight * scale) + 'px "' + font.face + '", ' + generic;
+    return (font.bold ? 'bold ' : '') + (size || font.pixelHeight * scale + 'px') + ' "' + font.face + '", ' + generic;
   }
 
-  // The density rule: the window font's line height against the one the
-  // layout was designed for.
-  function density(description) {
+  // CSS pixels are the same on every screen; what differs is the font size
+  // that the user has chosen in the browser (16 px unless changed). The
+  // density rule then compares the window font's line height at the size
+  // that choice gives it with its line height as designed. (Browsers take
+  // Tahoma's line from its typographic metrics, 10 px at 11 px, not the 13 px
+  // that Windows measures, so the designed height is measured too.)
+  var kDefaultFontSize = 16;
+
+  function lineHeight(font) {
     var probe = document.createElement('span');
     probe.textContent = 'Resonanzfrequenz';
-    probe.style.font = cssFont(fontOf(description, 'window'), 1);
+    probe.style.font = font;
     probe.style.position = 'absolute';
     probe.style.visibility = 'hidden';
     document.body.appendChild(probe);
-    var height = Math.round(probe.getBoundingClientRect().height);
+    var height = probe.getBoundingClientRect().height;
     probe.remove();
-    return height > 0 ? height / description.designTextHeight : 1;
+    return height;
+  }
+
+  function density(description) {
+    var font = fontOf(description, 'window');
+    var designed = lineHeight(cssFont(font, 1));
+    var chosen = lineHeight(cssFont(font, 1, font.pixelHeight / kDefaultFontSize + 'rem'));
+    return designed > 0 && chosen > 0 ? chosen / designed : 1;
   }
 
   // Places every control, scaled by `scale`.

@@ -218,7 +218,8 @@ class Browser:
     def wait_ready(self, timeout=20.0):
         # The page marks itself once its controls stand and take input.
         time.sleep(0.1)
-        self.wait_until('the page to be ready', "document.documentElement.dataset.ready === 'true'", timeout)
+        self.wait_until('the page to be ready',
+                        "document.documentElement !== null && document.documentElement.dataset.ready === 'true'", timeout)
 
     # INPUT
 

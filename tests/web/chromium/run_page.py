@@ -186,7 +186,7 @@ def warning(b, server, shots):
     expect_all(b, {'MaskEdit2': '919', 'MaskEdit3': '330', 'Edit1': '2,24626924712059', 'Edit2': '11,6392094021808'})
     # Typing goes on normally after the warning.
     b.type('1')
-    expect(b, 'MaskEdit3', '3301' if b.evaluate("document.activeElement.id") == 'MaskEdit3' else '330')
+    expect(b, 'MaskEdit3', '3301')
 
 
 def failure_box(b, server, shots):
