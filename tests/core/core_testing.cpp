@@ -1,10 +1,10 @@
 #include "tests/core/core_testing.h"
 
-#include <bit>
 #include <cstdio>
 #include <utility>
 
 #include "calc/calc_state.h"
+#include "platform/bit_cast.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
 
@@ -65,14 +65,11 @@ std::string Bits(std::uint16_t signExponent, std::uint64_t significand)
     return Hex(signExponent, 4) + " " + Hex(significand, 16);
 }
 
-std::string DoubleBits(double d) { return "double " + Hex(std::bit_cast<std::uint64_t>(d), 16); }
+std::string DoubleBits(double d) { return "double " + Hex(BitCast<std::uint64_t>(d), 16); }
 
 std::u16string Repeated(char16_t unit, std::size_t count) { return std::u16string(count, unit); }
 
-bool operator==(Binary64 a, Binary64 b)
-{
-    return std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value);
-}
+bool operator==(Binary64 a, Binary64 b) { return BitCast<std::uint64_t>(a.value) == BitCast<std::uint64_t>(b.value); }
 
 CleanSlate::CleanSlate()
 {
