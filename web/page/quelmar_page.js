@@ -228,6 +228,23 @@
     fieldChanged(this);
   }
 
+  // Tab from the last control goes to the first, Shift+Tab from the first to
+  // the last, as in the window: the focus cycles within it.
+  function cycleFocus(event) {
+    if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey)
+      return;
+    var order = window_.description.focusOrder;
+    var from = event.shiftKey ? order[0] : order[order.length - 1];
+    var to = document.getElementById(event.shiftKey ? order[order.length - 1] : order[0]);
+    if (event.target.id !== from)
+      return;
+    event.preventDefault();
+    to.focus();
+    // A field entered by keyboard has its whole text selected.
+    if (to.select)
+      to.select();
+  }
+
   // START
 
   function browserDecimalMark() {
@@ -290,6 +307,7 @@
       }));
     });
     window_.byName.Button1.addEventListener('click', guarded(function () { core._quelmar_calculate(); }));
+    window_.root.addEventListener('keydown', guarded(cycleFocus));
     window.addEventListener('languagechange', guarded(loadDecimalMark));
     window.addEventListener('resize', guarded(fit));
   }

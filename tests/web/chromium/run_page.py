@@ -122,11 +122,12 @@ def units(b, server, shots):
     b.key('ArrowLeft')
     check(b.focused() == 'RB9' and checked_units(b) == ['RB2', 'RB5', 'RB9'],
           f'Left from pF: focus {b.focused()}, checked {checked_units(b)}')
+    b.click('RB7')
     b.click('RB3')
     b.click('RB6')
     b.click('Button1')
-    expect_all(b, {'Edit1': '22,4626924712059', 'CLabel': 'uF', 'Edit2': '1,16392094021808', 'LLabel': 'pH'})
-    b.screenshot(shots('MHz-uF'))
+    expect_all(b, {'Edit1': '22,4626924712059', 'CLabel': 'pF', 'Edit2': '1,16392094021808', 'LLabel': 'nH'})
+    b.screenshot(shots('MHz'))
 
 
 def key_filter(b, server, shots):
@@ -234,6 +235,8 @@ def tab_order(b, server, shots):
         b.key('Tab')
         seen.append(b.focused())
     check(seen == expected + ['MaskEdit1'], f'Tab visits {seen}')
+    selection = b.evaluate("[document.activeElement.selectionStart, document.activeElement.selectionEnd]")
+    check(selection == [0, 5], f'MaskEdit1 entered by Tab has {selection} selected')
     back = [b.focused()]
     for _ in expected:
         b.key('Tab', SHIFT)
