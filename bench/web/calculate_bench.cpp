@@ -22,8 +22,11 @@ namespace {
 
 constexpr int kKilohertzButton = 1;
 constexpr int kPicofaradButton = 0;
-constexpr int kDefaultBatches = 30;
-constexpr int kDefaultCalls = 200;
+constexpr int kDefaultBatches = 200;
+constexpr int kDefaultCalls = 50;
+// Untimed calls first: node starts WebAssembly on its baseline compiler and swaps in the optimised
+// code while it runs.
+constexpr int kWarmUpCalls = 2000;
 
 // What a Calculate on the defaults shows; a figure for a wrong result would be worthless.
 const std::u16string kExpectedSelfCap = u"22,4626924712059";
@@ -49,9 +52,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    bool allRight = true;
+    for (int i = 0; i < kWarmUpCalls; ++i)
+        allRight &= CalculateDefaults();
+
     using Clock = std::chrono::steady_clock;
     std::vector<double> nanoseconds;
-    bool allRight = true;
     for (int b = 0; b < batches; ++b) {
         const auto start = Clock::now();
         for (int i = 0; i < calls; ++i)
