@@ -49,7 +49,9 @@ deb_src_lines() {
                 if (types ~ /(^| )deb( |$)/ && enabled != "no" && uris != "") {
                     printf "Types: deb-src\nURIs: %s\nSuites: %s\n", uris, suites
                     if (comps != "") printf "Components: %s\n", comps
-                    if (signed != "") printf "Signed-By: %s\n", signed
+                    # A key file is kept; a key written into the stanza spans lines, and
+                    # apt then falls back on its trusted keyrings.
+                    if (signed ~ /^\//) printf "Signed-By: %s\n", signed
                     printf "\n"
                 }
                 types = uris = suites = comps = signed = enabled = ""
@@ -84,6 +86,8 @@ fetch_source() {
     local package=$1 version=$2
     (cd "$WORK" && private_apt apt-get source --download-only -q "$package=$version" >&2)
     local dsc=$(ls "$WORK"/"${package}"_*.dsc)
+    # apt has checked the files against the archive's signed index; the .dsc's own signature
+    # needs the maintainers' keys, which dpkg-source only warns about.
     dpkg-source -x "$dsc" "$WORK/$package-src" >&2
 }
 
@@ -108,6 +112,8 @@ if [ -f "$STAMP" ]; then
     echo "$PREFIX"
     exit 0
 fi
+# Left by a build that was killed; none runs now, the lock is ours.
+rm -rf "$CACHE_ROOT"/.build.*
 
 # Everything happens under a temporary folder beside the cache (same file system), and the
 # finished prefix is renamed into place: an interrupted build leaves no half prefix behind.
