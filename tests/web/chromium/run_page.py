@@ -274,6 +274,10 @@ def offline(b, server, shots):
     server.stop()
     b.reload()
     expect_all(b, DEFAULTS)
+    # Chromium fetches the tab's icon itself, not through the page's service worker: offline
+    # that fails, and says so. Nothing of the page's own may fail.
+    b.pump()
+    b.problems = [p for p in b.problems if not ('icons/quelmar' in p and p.startswith('log (network)'))]
     replace_text(b, 'MaskEdit3', '330')
     b.click('Button1')
     expect_all(b, {'Edit1': '2,24626924712059', 'CLabel': 'nF'})
