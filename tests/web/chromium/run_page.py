@@ -228,6 +228,26 @@ def english(b, server, shots):
     b.screenshot(shots('en'))
 
 
+def language_change(b, server, shots):
+    # The browser's language turns English while the page is open. DevTools cannot change it the
+    # way the settings do, so the page is told as the browser would tell it.
+    b.send('Network.setUserAgentOverride', userAgent=b.evaluate('navigator.userAgent'), acceptLanguage='en-US')
+    b.send('Emulation.setLocaleOverride', locale='en-US')
+    b.evaluate("window.dispatchEvent(new Event('languagechange'))")
+    # Texts shown keep their mark; what is typed and read from now on takes the new one.
+    expect(b, 'MaskEdit1', '984,3')
+    replace_text(b, 'MaskEdit3', '3,3')
+    expect(b, 'MaskEdit3', '3.3')
+    b.click('Button1')
+    expect_failure(b, "'984,3' ist kein gültiger Gleitkommawert.", shots, 'old-mark')
+    b.key('Enter')
+    replace_text(b, 'MaskEdit1', '984.3')
+    replace_text(b, 'MaskEdit2', '919,1')
+    b.click('Button1')
+    expect_all(b, {'MaskEdit1': '984.3', 'MaskEdit2': '919.1', 'Edit1': '22.4626924712059',
+                   'Edit2': '1.16392094021808'})
+
+
 def tab_order(b, server, shots):
     expected = ['MaskEdit1', 'MaskEdit2', 'MaskEdit3', 'Edit1', 'Edit2', 'RB2', 'RB5', 'RB7', 'Button1']
     seen = [b.focused()]
@@ -372,6 +392,7 @@ SCENARIOS = {
     'warning': (warning, 'de-DE'),
     'failure_box': (failure_box, 'de-DE'),
     'english': (english, 'en-US'),
+    'language_change': (language_change, 'de-DE'),
     'tab_order': (tab_order, 'de-DE'),
     'phone': (phone, 'de-DE'),
     'offline': (offline, 'de-DE'),
