@@ -6,6 +6,9 @@
 #   ./quelmar.sh test-portable   the whole test suite again, on the portable (MPFR) arithmetic
 #   ./quelmar.sh test-arm64      cross-build for aarch64, run the unit and widget tests under qemu
 #   ./quelmar.sh test-windows    cross-build for Windows, run every test under Wine, build the installer
+#   ./quelmar.sh build-web       build the core for WebAssembly and the page (prints the site's folder)
+#   ./quelmar.sh test-web        build-web, then the core's tests under node and the page's in Chromium
+#   ./quelmar.sh web             build-web, then serve the page on localhost (prints its address)
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
 #   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
@@ -20,6 +23,11 @@ TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi
                sway wtype grim wl-clipboard dbus-x11)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
+# The browser build: emscripten, and what builds GMP and MPFR for it from Debian's source packages
+# (web/deps/build_wasm_deps.sh); g++ and doctest for the native build the differential test compares
+# with; Chromium for the page's tests; fonts-wine for the Tahoma the page ships.
+WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dpkg-dev autoconf automake
+              libtool m4 make chromium python3-websocket fonts-wine)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS for the installer.
@@ -118,6 +126,28 @@ test-windows)
     cd "$BUILD_DIR"
     ctest --output-on-failure --timeout 600
     ;;
+build-web | test-web | web)
+    install_missing "${WEB_PACKAGES[@]}"
+    BUILD_DIR=${QUELMAR_WEB_BUILD_DIR:-build-web}
+    # emcc's tools need Debian's node modules.
+    export NODE_PATH=/usr/share/nodejs
+    WASM_PREFIX=$(web/deps/build_wasm_deps.sh | tail -n 1)
+    # The WebAssembly GMP and MPFR are found in the cache, nothing of the host's.
+    cmake --preset web -B "$BUILD_DIR" -DCMAKE_PREFIX_PATH="$WASM_PREFIX" -DCMAKE_FIND_ROOT_PATH="$WASM_PREFIX"
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    if [ "$1" = build-web ]; then
+        echo "site: $BUILD_DIR/site"
+        exit 0
+    fi
+    if [ "$1" = web ]; then
+        # Service workers need a secure origin: localhost is one, over plain HTTP.
+        PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+        echo "Quelmar: http://localhost:$PORT/quelmar.html (Ctrl+C ends the server)"
+        exec python3 -m http.server --bind 127.0.0.1 --directory "$BUILD_DIR/site" "$PORT"
+    fi
+    cd "$BUILD_DIR"
+    ctest --output-on-failure --timeout 600
+    ;;
 fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     exec fuzz/run.sh "${2:-60}"
@@ -130,7 +160,7 @@ check-format)
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|fuzz [SECONDS]|test-debian13|check-format" >&2
+    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|build-web|test-web|web|fuzz [SECONDS]|test-debian13|check-format" >&2
     exit 2
     ;;
 esac

@@ -2,7 +2,6 @@
 // compiled once per backend of Extended.
 #include "fuzz/differential_side.h"
 
-#include <bit>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
 #include "calc/number_text.h"
+#include "platform/bit_cast.h"
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
@@ -82,10 +82,10 @@ Arithmetic RunArithmetic(Pattern pa, Pattern pb)
     const bool predicates[] = {a == b, a<b, a <= b, a> b, a >= b, a.isNaN(), a.isInf(), a.isFinite(), a.isNegative()};
     for (bool p : predicates)
         r.predicates = r.predicates << 1 | unsigned(p);
-    r.storeFailure = FailureOf([&] { r.stored = std::bit_cast<std::uint64_t>(quelmar::StoreToDouble(a)); });
-    r.storedUnchecked = std::bit_cast<std::uint64_t>(a.toDoubleUnchecked());
+    r.storeFailure = FailureOf([&] { r.stored = quelmar::BitCast<std::uint64_t>(quelmar::StoreToDouble(a)); });
+    r.storedUnchecked = quelmar::BitCast<std::uint64_t>(a.toDoubleUnchecked());
     r.binaryExponent = a.binaryExponent();
-    r.fromDouble = ToPattern(Extended(std::bit_cast<double>(pa.significand)));
+    r.fromDouble = ToPattern(Extended(quelmar::BitCast<double>(pa.significand)));
     r.fromInteger = ToPattern(Extended(static_cast<std::int64_t>(pa.significand)));
     return r;
 }
@@ -131,7 +131,7 @@ Calculation Calculate(const std::array<int, 3>& units, const std::array<std::u16
                               CalcState.Omega2Sq,    CalcState.CapRatio,    CalcState.OmegaSqDiff};
     static_assert(std::size(numbers) == std::tuple_size_v<decltype(c.numbers)>);
     for (std::size_t i = 0; i < c.numbers.size(); ++i)
-        c.numbers[i] = std::bit_cast<std::uint64_t>(numbers[i]);
+        c.numbers[i] = quelmar::BitCast<std::uint64_t>(numbers[i]);
     c.capSteps = CalcState.CapSteps;
     c.indSteps = CalcState.IndSteps;
     for (std::size_t i = 0; i < c.savedTexts.size(); ++i)

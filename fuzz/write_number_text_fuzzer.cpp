@@ -17,6 +17,7 @@
 
 #include "calc/number_text.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/near_power_of_ten.h"
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
@@ -88,34 +89,6 @@ Encoding Classify(Extended v)
     if (exponent == kExponentMask)
         return (significand & ~kIntegerBit) == 0 ? Encoding::Infinity : Encoding::NaN;
     return Encoding::Normal;
-}
-
-// The powers 10^k whose neighbours are normal values.
-constexpr int kLowestPower = -4931;
-constexpr int kHighestPower = 4932;
-
-Extended NearPowerOfTen(const std::uint8_t* data)
-{
-    std::uint16_t pick;
-    std::memcpy(&pick, data, sizeof pick);
-    const int k = kLowestPower + pick % (kHighestPower - kLowestPower + 1);
-    const int units = static_cast<std::int8_t>(data[2]);
-    const Extended power = ScaleByPowerOfTen(Extended(1), k);
-    // Steps of one unit in the last place: the significand moves, and a carry
-    // or borrow crosses into the exponent (every such value is normal).
-    std::uint16_t exponent = power.signExponent();
-    std::uint64_t significand = power.significand();
-    for (int i = 0; i < (units < 0 ? -units : units); ++i) {
-        if (units > 0 && ++significand == 0) {
-            significand = kIntegerBit;
-            ++exponent;
-        } else if (units < 0 && significand-- == kIntegerBit) {
-            significand = ~std::uint64_t(0);
-            --exponent;
-        }
-    }
-    const Extended v = Extended::fromBits(exponent, significand);
-    return (data[3] & 1) != 0 ? -v : v;
 }
 
 std::u16string Write(Extended v, char16_t mark)

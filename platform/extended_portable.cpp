@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "platform/bit_cast.h"
+
 namespace quelmar::portable {
 
 namespace {
@@ -199,11 +201,11 @@ double ToDouble(Value a)
 {
     const Kind kind = Classify(a);
     if (kind == Kind::Unsupported)
-        return std::bit_cast<double>(kDoubleIndefinite);
+        return BitCast<double>(kDoubleIndefinite);
     if (kind == Kind::NaN) {
         constexpr int kShift = 11;  // 63 fraction bits down to 52
         const std::uint64_t sign = IsNegative(a) ? std::uint64_t(1) << 63 : 0;
-        return std::bit_cast<double>(sign | 0x7FF8000000000000 | (a.significand & ~kIntegerBit) >> kShift);
+        return BitCast<double>(sign | 0x7FF8000000000000 | (a.significand & ~kIntegerBit) >> kShift);
     }
     UseExtendedRange();
     const Number x(a);

@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/bit_cast.h"
+
 namespace quelmar::portable {
 
 struct Value {
@@ -60,7 +62,7 @@ constexpr Value FromDouble(double d)
     constexpr int kDoubleBias = 1023;
     constexpr unsigned kDoubleExponentMask = 0x7FF;
     constexpr int kShift = kFractionBits - kDoubleFractionBits;
-    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto bits = BitCast<std::uint64_t>(d);
     const std::uint16_t sign = (bits >> 63) != 0 ? kSignBit : 0;
     const unsigned exponent = unsigned(bits >> kDoubleFractionBits) & kDoubleExponentMask;
     const std::uint64_t fraction = bits & ((std::uint64_t(1) << kDoubleFractionBits) - 1);

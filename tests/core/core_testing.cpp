@@ -1,10 +1,10 @@
 #include "tests/core/core_testing.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstdio>
 
 #include "calc/calc_state.h"
+#include "platform/bit_cast.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
 
@@ -12,10 +12,7 @@ namespace quelmar::testing {
 
 std::u16string Repeated(char16_t unit, std::size_t count) { return std::u16string(count, unit); }
 
-bool operator==(Binary64 a, Binary64 b)
-{
-    return std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value);
-}
+bool operator==(Binary64 a, Binary64 b) { return BitCast<std::uint64_t>(a.value) == BitCast<std::uint64_t>(b.value); }
 
 CleanSlate::CleanSlate()
 {

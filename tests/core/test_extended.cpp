@@ -2,13 +2,13 @@
 // passes silently; the unit's rules for NaNs, unsupported encodings,
 // denormals and stores, which either backend must follow bit for bit (the
 // expected patterns were observed on an x87 unit); and the mode.
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "platform/bit_cast.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
 #include "tests/core/core_testing.h"
@@ -254,7 +254,7 @@ TEST_SUITE("core_extended")
             {"store SNaN: quieted", Rule::ToDouble, -kSignallingNaN1, zero, "double FFF8000000000000"},
             {"store unnormal: indefinite", Rule::ToDouble, kUnnormal, zero, "double FFF8000000000000"},
             {"store pseudo-NaN: indefinite", Rule::ToDouble, kPseudoNaN, zero, "double FFF8000000000000"},
-            {"load SNaN: quieted", Rule::Mul, Extended(std::bit_cast<double>(std::uint64_t{0xFFF0000000000123})), kOne,
+            {"load SNaN: quieted", Rule::Mul, Extended(BitCast<double>(std::uint64_t{0xFFF0000000000123})), kOne,
              "FFFF C000000000091800"},
 
             {"exponent of 1", Rule::BinaryExponent, kOne, zero, "0"},

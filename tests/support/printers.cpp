@@ -1,7 +1,8 @@
 #include "tests/support/printers.h"
 
-#include <bit>
 #include <cstdio>
+
+#include "platform/bit_cast.h"
 
 namespace quelmar::testing {
 
@@ -61,6 +62,6 @@ std::string Bits(std::uint16_t signExponent, std::uint64_t significand)
     return Hex(signExponent, 4) + " " + Hex(significand, 16);
 }
 
-std::string DoubleBits(double d) { return "double " + Hex(std::bit_cast<std::uint64_t>(d), 16); }
+std::string DoubleBits(double d) { return "double " + Hex(BitCast<std::uint64_t>(d), 16); }
 
 }  // namespace quelmar::testing

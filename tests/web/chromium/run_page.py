@@ -1,0 +1,435 @@
+#!/usr/bin/python3
+"""The page in headless Chromium, driven by trusted key and mouse events.
+
+    run_page.py SITE OUTDIR SCENARIO
+
+SITE is the built site's folder; screenshots go to OUTDIR. Each scenario
+starts a server and a browser of its own, and fails if an exception or an
+error reaches the page's console. Exit code 77 (skipped) without Chromium.
+"""
+
+import json
+import os
+import shutil
+import sys
+import time
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+from browser import CTRL, SHIFT, Browser, Failure, SiteServer, wait_for
+
+SKIPPED = 77
+PAGE = 'quelmar.html'
+DEFAULTS = {'MaskEdit1': '984,3', 'MaskEdit2': '919,1', 'MaskEdit3': '3,3',
+            'Edit1': '22,4626924712059', 'Edit2': '1,16392094021808', 'CLabel': 'pF', 'LLabel': 'mH'}
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+def expect(b, element_id, expected):
+    actual = b.text(element_id) if element_id in ('CLabel', 'LLabel') else b.value(element_id)
+    check(actual == expected, f'{element_id} shows {actual!r}, expected {expected!r}')
+
+
+def expect_all(b, texts):
+    for element_id, expected in texts.items():
+        expect(b, element_id, expected)
+
+
+def replace_text(b, field, text):
+    b.click(field)
+    b.select_all()
+    b.type(text)
+
+
+def checked_units(b):
+    return b.evaluate("[...document.querySelectorAll('input[type=radio]')].filter(r => r.checked).map(r => r.id)")
+
+
+def warning_shown(b):
+    return b.evaluate("!document.getElementById('Label6').hidden")
+
+
+def dialog(b):
+    """The failure box's caption and text, or None while it is closed."""
+    return b.evaluate("document.getElementById('FailureBox').open ? [document.getElementById('FailureCaption')"
+                      ".textContent, document.getElementById('FailureText').textContent] : null")
+
+
+def expect_failure(b, text, shots, name):
+    shown = wait_for('the failure box', lambda: dialog(b), timeout=10)
+    b.screenshot(shots(name))
+    check(shown == ['quelmar', text], f'failure box shows {shown!r}, expected caption quelmar and {text!r}')
+
+
+# SCENARIOS: each takes the browser, the server and a function naming a screenshot.
+
+def calculate_by_mouse(b, server, shots):
+    # The window at start: the description's texts, units and focus.
+    expect_all(b, DEFAULTS)
+    check(checked_units(b) == ['RB2', 'RB5', 'RB7'], f'checked at start: {checked_units(b)}')
+    check(not warning_shown(b), 'the warning shows at start')
+    check(b.focused() == 'MaskEdit1', f'focus at start is on {b.focused()}')
+    selection = b.evaluate("[document.activeElement.selectionStart, document.activeElement.selectionEnd]")
+    check(selection == [0, 5], f'MaskEdit1 selection at start is {selection}')
+    b.screenshot(shots('start'))
+    replace_text(b, 'MaskEdit3', '330')
+    b.click('Button1')
+    expect_all(b, {'Edit1': '2,24626924712059', 'CLabel': 'nF', 'Edit2': '11,6392094021808', 'LLabel': 'uH'})
+    b.screenshot(shots('330pF'))
+
+
+def calculate_by_keyboard(b, server, shots):
+    replace_text(b, 'MaskEdit1', '2')
+    b.key('Tab')
+    b.type('1')
+    b.key('Tab')
+    b.type('1')
+    # Enter in a field starts nothing.
+    b.key('Enter')
+    expect_all(b, {'MaskEdit1': '2', 'MaskEdit2': '1', 'MaskEdit3': '1', 'Edit1': DEFAULTS['Edit1']})
+    for _ in range(6):
+        b.key('Tab')
+    check(b.focused() == 'Button1', f'six Tabs from MaskEdit3 reach {b.focused()}')
+    b.key('Enter')
+    expect_all(b, {'Edit1': '333,333333333333', 'CLabel': 'fF', 'Edit2': '18,9977219329383', 'LLabel': 'kH'})
+    # A unit by arrow key, then Space on the button.
+    b.key('Tab', SHIFT)
+    check(b.focused() == 'RB7', f'Shift+Tab from Button1 reaches {b.focused()}')
+    b.key('ArrowRight')
+    b.key('Tab')
+    b.key(' ')
+    expect_all(b, {'Edit1': '333,333333333333', 'CLabel': 'pF', 'Edit2': '18,9977219329383', 'LLabel': 'H'})
+    check(b.focused() == 'Button1', f'focus after Calculate is on {b.focused()}')
+    b.screenshot(shots('nF'))
+
+
+def units(b, server, shots):
+    # By mouse: Cx 3,3 nF.
+    b.click('RB8')
+    check(checked_units(b) == ['RB2', 'RB5', 'RB8'], f'after a click on nF: {checked_units(b)}')
+    expect_all(b, {'MaskEdit3': '3,3', 'Edit1': DEFAULTS['Edit1'], 'CLabel': 'pF'})
+    b.click('Button1')
+    expect_all(b, {'Edit1': '22,4626924712059', 'CLabel': 'nF', 'Edit2': '1,16392094021808', 'LLabel': 'uH'})
+    b.screenshot(shots('nF'))
+    # By keyboard: the arrows wrap within a group and check the button they reach.
+    b.click('RB9')
+    b.key('ArrowRight')
+    check(b.focused() == 'RB7' and checked_units(b) == ['RB2', 'RB5', 'RB7'],
+          f'Right from uF: focus {b.focused()}, checked {checked_units(b)}')
+    b.key('ArrowLeft')
+    check(b.focused() == 'RB9' and checked_units(b) == ['RB2', 'RB5', 'RB9'],
+          f'Left from pF: focus {b.focused()}, checked {checked_units(b)}')
+    b.click('RB7')
+    b.click('RB3')
+    b.click('RB6')
+    b.click('Button1')
+    expect_all(b, {'Edit1': '22,4626924712059', 'CLabel': 'pF', 'Edit2': '1,16392094021808', 'LLabel': 'nH'})
+    b.screenshot(shots('MHz'))
+
+
+def key_filter(b, server, shots):
+    replace_text(b, 'MaskEdit3', '1.5')
+    expect(b, 'MaskEdit3', '1,5')
+    b.type('a-e+E x')
+    expect(b, 'MaskEdit3', '1,5')
+    b.key('Enter')
+    b.key('Escape')
+    expect(b, 'MaskEdit3', '1,5')
+    # The filter leaves the shape to the range guard: a second comma is typed and then reported.
+    b.type(',')
+    expect(b, 'MaskEdit3', '1,5,')
+    expect_failure(b, "'1,5,' ist kein gültiger Gleitkommawert.", shots, 'second-comma')
+    b.key('Enter')
+    check(dialog(b) is None, 'Return did not close the failure box')
+    check(b.focused() == 'MaskEdit3', f'focus after the box is on {b.focused()}')
+    # Text inserted without a key press (a phone's keyboard) is filtered the same way.
+    b.key('Backspace')
+    b.send('Input.insertText', text='2.x5')
+    expect(b, 'MaskEdit3', '1,52,5')
+    expect_failure(b, "'1,52,5' ist kein gültiger Gleitkommawert.", shots, 'phone-keyboard')
+    b.key('Enter')
+
+
+def warning(b, server, shots):
+    # A 1 in front of 984,3 before any Calculate: the initial texts come back.
+    b.key('Home')
+    started = time.monotonic()
+    b.type('1')
+    check(warning_shown(b), 'no warning after "1984,3"')
+    check(b.evaluate("document.getElementById('Label6').getAttribute('role')") == 'alert', 'Label6 is no alert')
+    b.screenshot(shots('shown'))
+    # Keys, clicks and inserted text during the warning are dropped.
+    b.type('77')
+    b.send('Input.insertText', text='5')
+    b.click('RB3')
+    b.click('Button1')
+    time.sleep(max(0.0, 1.5 - (time.monotonic() - started)))
+    check(warning_shown(b), 'the warning went before 1.5 s')
+    expect(b, 'MaskEdit1', '1984,3')
+    wait_for('the warning to go', lambda: not warning_shown(b), timeout=5)
+    stood = time.monotonic() - started
+    check(stood >= 1.9, f'the warning stood only {stood:.2f} s')
+    expect_all(b, DEFAULTS)
+    check(checked_units(b) == ['RB2', 'RB5', 'RB7'], f'a click during the warning checked {checked_units(b)}')
+    b.screenshot(shots('restored'))
+    # After a Calculate the texts of that calculation come back, MaskEdit2 keeps its text.
+    replace_text(b, 'MaskEdit3', '330')
+    b.click('Button1')
+    replace_text(b, 'MaskEdit2', '919')
+    b.click('MaskEdit3')
+    b.key('End')
+    b.type('0')
+    check(warning_shown(b), 'no warning after "3300"')
+    wait_for('the warning to go', lambda: not warning_shown(b), timeout=5)
+    expect_all(b, {'MaskEdit2': '919', 'MaskEdit3': '330', 'Edit1': '2,24626924712059', 'Edit2': '11,6392094021808'})
+    # Typing goes on normally after the warning.
+    b.type('1')
+    expect(b, 'MaskEdit3', '3301')
+
+
+def failure_box(b, server, shots):
+    replace_text(b, 'MaskEdit2', '984,3')
+    for _ in range(7):
+        b.key('Tab')
+    check(b.focused() == 'Button1', f'Tabs from MaskEdit2 reach {b.focused()}')
+    b.key('Enter')
+    expect_failure(b, 'Gleitkommadivision durch Null.', shots, 'zero-divide')
+    check(b.evaluate("document.activeElement.id") == 'FailureOk', 'the box has not got the focus')
+    expect_all(b, {'Edit1': DEFAULTS['Edit1'], 'Edit2': DEFAULTS['Edit2']})
+    b.key('Enter')
+    check(dialog(b) is None, 'Return did not close the failure box')
+    check(b.focused() == 'Button1', f'focus after the box is on {b.focused()}')
+    # The window works on.
+    replace_text(b, 'MaskEdit2', '919,1')
+    b.click('Button1')
+    expect_all(b, DEFAULTS)
+    # An emptied field is reported at once, and stays empty.
+    b.click('MaskEdit3')
+    b.select_all()
+    b.key('Delete')
+    expect_failure(b, "'' ist kein gültiger Gleitkommawert.", shots, 'empty')
+    b.click('FailureOk')
+    check(dialog(b) is None, 'OK did not close the failure box')
+    expect(b, 'MaskEdit3', '')
+
+
+def english(b, server, shots):
+    expect_all(b, {'MaskEdit1': '984.3', 'MaskEdit2': '919.1', 'MaskEdit3': '3.3', 'Edit1': '22.4626924712059'})
+    b.click('Button1')
+    expect_all(b, {'Edit1': '22.4626924712059', 'Edit2': '1.16392094021808'})
+    replace_text(b, 'MaskEdit3', '3,3')
+    expect(b, 'MaskEdit3', '3.3')
+    b.click('RB8')
+    b.click('Button1')
+    expect_all(b, {'Edit1': '22.4626924712059', 'CLabel': 'nF'})
+    b.screenshot(shots('en'))
+
+
+def language_change(b, server, shots):
+    # The browser's language turns English while the page is open. DevTools cannot change it the
+    # way the settings do, so the page is told as the browser would tell it.
+    b.send('Network.setUserAgentOverride', userAgent=b.evaluate('navigator.userAgent'), acceptLanguage='en-US')
+    b.send('Emulation.setLocaleOverride', locale='en-US')
+    b.evaluate("window.dispatchEvent(new Event('languagechange'))")
+    # Texts shown keep their mark; what is typed and read from now on takes the new one.
+    expect(b, 'MaskEdit1', '984,3')
+    replace_text(b, 'MaskEdit3', '3,3')
+    expect(b, 'MaskEdit3', '3.3')
+    b.click('Button1')
+    expect_failure(b, "'984,3' ist kein gültiger Gleitkommawert.", shots, 'old-mark')
+    b.key('Enter')
+    replace_text(b, 'MaskEdit1', '984.3')
+    replace_text(b, 'MaskEdit2', '919,1')
+    b.click('Button1')
+    expect_all(b, {'MaskEdit1': '984.3', 'MaskEdit2': '919.1', 'Edit1': '22.4626924712059',
+                   'Edit2': '1.16392094021808'})
+
+
+def tab_order(b, server, shots):
+    expected = ['MaskEdit1', 'MaskEdit2', 'MaskEdit3', 'Edit1', 'Edit2', 'RB2', 'RB5', 'RB7', 'Button1']
+    seen = [b.focused()]
+    for _ in expected:
+        b.key('Tab')
+        seen.append(b.focused())
+    check(seen == expected + ['MaskEdit1'], f'Tab visits {seen}')
+    selection = b.evaluate("[document.activeElement.selectionStart, document.activeElement.selectionEnd]")
+    check(selection == [0, 5], f'MaskEdit1 entered by Tab has {selection} selected')
+    back = [b.focused()]
+    for _ in expected:
+        b.key('Tab', SHIFT)
+        back.append(b.focused())
+    check(back == ['MaskEdit1'] + expected[::-1], f'Shift+Tab visits {back}')
+    # The checked button is its group's tab stop, whichever it is.
+    b.click('RB3')
+    b.click('Edit2')
+    b.key('Tab')
+    check(b.focused() == 'RB3', f'Tab from Edit2 goes to {b.focused()}, not the checked RB3')
+
+
+def phone(b, server, shots):
+    b.send('Emulation.setDeviceMetricsOverride', width=360, height=740, deviceScaleFactor=2, mobile=True)
+    b.reload()
+    sizes = b.evaluate("[document.documentElement.scrollWidth, window.innerWidth]")
+    check(sizes[0] <= sizes[1], f'scrolls sideways: scrollWidth {sizes[0]} > innerWidth {sizes[1]}')
+    window = b.rect('Quelmar')
+    check(window[2] <= 360 and window[2] > 300, f'the window is {window[2]} px wide on a 360 px screen')
+    # Proportions kept: every control where the description has it, scaled alike.
+    scale = window[2] / 468
+    check(abs(window[3] - 397 * scale) < 1, f'the window is {window[3]} px high, expected {397 * scale}')
+    button = b.rect('Button1')
+    expected = [186 * scale, 328 * scale, 103 * scale, 25 * scale]
+    got = [button[0] - window[0], button[1] - window[1], button[2], button[3]]
+    check(all(abs(g - e) < 1 for g, e in zip(got, expected)), f'Button1 at {got}, expected {expected}')
+    check(b.evaluate("document.getElementById('MaskEdit1').inputMode") == 'decimal', 'no numeric keyboard')
+    b.screenshot(shots('360'))
+    b.click('Button1')
+    expect_all(b, {'Edit1': DEFAULTS['Edit1']})
+
+
+def offline(b, server, shots):
+    b.wait_until('the service worker to control the page', 'navigator.serviceWorker.controller !== null', 20)
+    server.stop()
+    b.reload()
+    expect_all(b, DEFAULTS)
+    # Chromium fetches the tab's icon itself, not through the page's service worker: offline
+    # that fails, and says so. Nothing of the page's own may fail.
+    b.pump()
+    b.problems = [p for p in b.problems if not ('icons/quelmar' in p and p.startswith('log (network)'))]
+    replace_text(b, 'MaskEdit3', '330')
+    b.click('Button1')
+    expect_all(b, {'Edit1': '2,24626924712059', 'CLabel': 'nF'})
+    b.screenshot(shots('offline'))
+    manifest = b.evaluate("fetch('manifest.webmanifest').then(r => r.json())", await_promise=True)
+    check(any(icon['sizes'] in ('256x256', 'any') for icon in manifest['icons']), f'manifest icons: {manifest}')
+
+
+def ax_nodes(b):
+    return b.send('Accessibility.getFullAXTree')['nodes']
+
+
+def ax_value(node, field):
+    return (node.get(field) or {}).get('value')
+
+
+def accessibility(b, server, shots):
+    nodes = [n for n in ax_nodes(b) if not n.get('ignored')]
+    names = {ax_value(n, 'name') for n in nodes}
+    for name in ('Resonanzfrequenz', 'Resonanzfrequenz mit externer Kapazität', 'Externe Kapazität',
+                 'Eigenkapazität', 'Induktivität', 'kHz, Einheit der Resonanzfrequenz', 'Calculate'):
+        check(name in names, f'no accessible node named {name!r}')
+    dotted = [name for name in names if name and '...' in name]
+    check(not dotted, f'names with leader dots: {dotted}')
+    fields = {ax_value(n, 'name'): n for n in nodes if ax_value(n, 'role') == 'textbox'}
+    for name, number, unit in (('Eigenkapazität', '22,4626924712059', 'pF'), ('Induktivität', '1,16392094021808', 'mH')):
+        node = fields.get(name)
+        check(node is not None, f'no text box {name!r}')
+        check(ax_value(node, 'value') == number and ax_value(node, 'description') == unit,
+              f'{name} is spoken as {ax_value(node, "value")!r} with {ax_value(node, "description")!r}')
+    b.click('RB8')
+    b.click('Button1')
+    announced = 'Eigenkapazität 22,4626924712059 nF, Induktivität 1,16392094021808 uH'
+    b.wait_until('the announcement', "document.getElementById('Announcement').textContent.length > 0")
+    live = [n for n in ax_nodes(b) if ax_value(n, 'name') == announced and not n.get('ignored')]
+    check(live, f'no node says {announced!r}')
+    check(b.focused() == 'Button1', f'the announcement moved the focus to {b.focused()}')
+    fields = {ax_value(n, 'name'): n for n in ax_nodes(b) if ax_value(n, 'role') == 'textbox'}
+    check(ax_value(fields['Eigenkapazität'], 'description') == 'nF', 'the result is not spoken with its new unit')
+    # The warning is an alert, named without its exclamation marks.
+    b.click('MaskEdit1')
+    b.key('Home')
+    b.type('1')
+    alerts = [n for n in ax_nodes(b) if ax_value(n, 'role') == 'alert' and not n.get('ignored')]
+    check([ax_value(n, 'name') for n in alerts] == ['Wert muss kleiner 1000 sein'],
+          f'alerts while the warning stands: {[ax_value(n, "name") for n in alerts]}')
+    wait_for('the warning to go', lambda: not warning_shown(b), timeout=5)
+
+
+def colours(b, server, shots):
+    # Painted text keeps 4.5:1 in both schemes, the results navy or of navy's hue.
+    script = open(os.path.join(os.path.dirname(__file__), 'contrast.js')).read()
+    for scheme in ('light', 'dark'):
+        b.send('Emulation.setEmulatedMedia', features=[{'name': 'prefers-color-scheme', 'value': scheme}])
+        b.evaluate("document.getElementById('Label6').hidden = false")
+        worst = b.evaluate(script)
+        b.screenshot(shots(scheme))
+        b.evaluate("document.getElementById('Label6').hidden = true")
+        check(worst['ratio'] >= 4.5, f'{scheme}: {worst["id"]} has contrast {worst["ratio"]:.2f}')
+        result = b.evaluate("getComputedStyle(document.getElementById('Edit1')).color")
+        check(result == 'rgb(0, 0, 128)' if scheme == 'light' else result != 'rgb(0, 0, 128)',
+              f'{scheme}: Edit1 in {result}')
+
+
+def long_paste(b, server, shots):
+    text = 'x' * 100000
+    b.send('Browser.grantPermissions', permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
+    b.click('MaskEdit3')
+    b.evaluate(f"navigator.clipboard.writeText({json.dumps(text)})", await_promise=True)
+    b.select_all()
+    started = time.monotonic()
+    b.key('v', CTRL, commands=['paste'])
+    shown = wait_for('the failure box', lambda: dialog(b), timeout=30)
+    took = time.monotonic() - started
+    check(shown[1] == f"'{text}' ist kein gültiger Gleitkommawert.", f'failure box shows {shown[1][:60]!r}...')
+    check(took < 20, f'the paste took {took:.1f} s')
+    b.screenshot(shots('box'))
+    b.key('Enter')
+    check(dialog(b) is None, 'Return did not close the failure box')
+    expect(b, 'MaskEdit3', text)
+    # The page still answers.
+    replace_text(b, 'MaskEdit3', '3,3')
+    b.click('Button1')
+    expect_all(b, DEFAULTS)
+
+
+SCENARIOS = {
+    'calculate_by_mouse': (calculate_by_mouse, 'de-DE'),
+    'calculate_by_keyboard': (calculate_by_keyboard, 'de-DE'),
+    'units': (units, 'de-DE'),
+    'key_filter': (key_filter, 'de-DE'),
+    'warning': (warning, 'de-DE'),
+    'failure_box': (failure_box, 'de-DE'),
+    'english': (english, 'en-US'),
+    'language_change': (language_change, 'de-DE'),
+    'tab_order': (tab_order, 'de-DE'),
+    'phone': (phone, 'de-DE'),
+    'offline': (offline, 'de-DE'),
+    'accessibility': (accessibility, 'de-DE'),
+    'colours': (colours, 'de-DE'),
+    'long_paste': (long_paste, 'de-DE'),
+}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
+        sys.exit(f'usage: {sys.argv[0]} SITE OUTDIR {"|".join(SCENARIOS)}')
+    site, outdir, name = sys.argv[1:]
+    if not shutil.which('chromium'):
+        print('chromium is not installed')
+        sys.exit(SKIPPED)
+    os.makedirs(outdir, exist_ok=True)
+    scenario, lang = SCENARIOS[name]
+    server = SiteServer(site)
+    b = Browser(lang=lang)
+    try:
+        b.open(server.url(PAGE))
+        scenario(b, server, lambda moment: os.path.join(outdir, f'{name}-{moment}.png'))
+        b.pump()
+        check(not b.problems, 'the console got: ' + '; '.join(b.problems))
+    except Failure as failure:
+        try:
+            b.screenshot(os.path.join(outdir, f'{name}-failed.png'))
+        except Exception:
+            pass
+        print(f'{name}: {failure}')
+        sys.exit(1)
+    finally:
+        b.close()
+        server.stop()
+    print(f'{name}: passed')
+
+
+if __name__ == '__main__':
+    main()

@@ -1,0 +1,268 @@
+// The page's bridge to the core: the page's script calls these exports on
+// its events, and the core reaches the page's elements through the page
+// functions below. Every call into the core runs guarded; a failure goes to
+// the page's failure box and the call returns normally, so no exception
+// reaches the browser.
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "calc/calc_state.h"
+#include "calc/calculate.h"
+#include "form/announcement.h"
+#include "input/key_filter.h"
+#include "input/range_guard.h"
+#include "platform/application_title.h"
+#include "platform/decimal_mark.h"
+#include "platform/event_pump.h"
+#include "platform/failures.h"
+#include "platform/guarded.h"
+#include "web/glue/description_json.h"
+
+// THE PAGE, as its script offers it (Module.page). Texts cross as UTF-16 code
+// units with their length, so that no character of a typed or pasted text is
+// lost or replaced on the way.
+
+// clang-format off
+EM_JS(char16_t*, page_field_text, (int position, int* length), {
+    return quelmarAllocText(Module.page.fieldText(position), length);
+});
+EM_JS(void, page_set_field_text, (int position, const char16_t* text, int length), {
+    Module.page.setFieldText(position, quelmarText(text, length));
+});
+EM_JS(int, page_unit_checked, (int button), {
+    return Module.page.unitChecked(button) ? 1 : 0;
+});
+EM_JS(void, page_set_unit_caption, (int result, const char16_t* text, int length), {
+    Module.page.setUnitCaption(result, quelmarText(text, length));
+});
+EM_JS(void, page_show_warning, (int shown), {
+    Module.page.showWarning(shown !== 0);
+});
+EM_JS(void, page_wait_warning, (int position, int milliseconds), {
+    Module.page.waitWarning(position, milliseconds);
+});
+EM_JS(void, page_report, (const char16_t* caption, int captionLength, const char16_t* text, int length), {
+    Module.page.report(quelmarText(caption, captionLength), quelmarText(text, length));
+});
+EM_JS(void, page_announce, (const char16_t* text, int length), {
+    Module.page.announce(quelmarText(text, length));
+});
+EM_JS(char16_t*, page_lower_case, (const char16_t* text, int length, int* outLength), {
+    return quelmarAllocText(quelmarText(text, length).toLowerCase(), outLength);
+});
+// clang-format on
+
+namespace quelmar {
+
+namespace {
+
+std::u16string TakeText(char16_t* text, int length)
+{
+    std::u16string taken(text, std::size_t(length));
+    std::free(text);
+    return taken;
+}
+
+std::u16string FieldText(SavedTextPosition position)
+{
+    int length = 0;
+    char16_t* text = page_field_text(position, &length);
+    return TakeText(text, length);
+}
+
+// The title that captions the failure box; set once at start.
+std::u16string& Title()
+{
+    static std::u16string title;
+    return title;
+}
+
+void Report(std::u16string_view message)
+{
+    const std::u16string text = ReportText(message);
+    page_report(Title().data(), int(Title().size()), text.data(), int(text.size()));
+}
+
+template <typename Handler>
+void Guarded(Handler&& handler)
+{
+    RunGuarded(std::forward<Handler>(handler), Report);
+}
+
+bool IsInputField(SavedTextPosition position) { return position <= kSavedCapacitance; }
+
+void GuardField(SavedTextPosition field);
+
+// The Calculate command's view of the page. It keeps what it shows, for the
+// announcement after a completed run.
+class PageForm : public CalculateForm {
+public:
+    bool isUnitChecked(int button) const override { return page_unit_checked(button) != 0; }
+    std::u16string text(SavedTextPosition position) const override { return FieldText(position); }
+    void setText(SavedTextPosition position, std::u16string_view text) override
+    {
+        page_set_field_text(position, text.data(), int(text.size()));
+        shown_[position] = text;
+        showedResults_ = showedResults_ || position == kSavedInductance;
+    }
+    void setCapUnitCaption(std::u16string_view caption) override
+    {
+        page_set_unit_caption(kSavedSelfCap, caption.data(), int(caption.size()));
+        capUnit_ = caption;
+    }
+    void setIndUnitCaption(std::u16string_view caption) override
+    {
+        page_set_unit_caption(kSavedInductance, caption.data(), int(caption.size()));
+        indUnit_ = caption;
+    }
+
+    // Whether the command showed the inductance, the last result it shows; a
+    // Calculate started while another runs shows nothing.
+    bool showedResults() const { return showedResults_; }
+    std::u16string announcement() const
+    {
+        return ResultAnnouncement(shown_[kSavedSelfCap], capUnit_, shown_[kSavedInductance], indUnit_);
+    }
+
+private:
+    std::u16string shown_[kWindowTextCount];
+    std::u16string capUnit_;
+    std::u16string indUnit_;
+    bool showedResults_ = false;
+};
+
+// The range guard's view of the page. The page never blocks: it waits
+// WarningPause() with a timer between the guard's two halves, dropping all
+// input meanwhile, so pause() is never asked for and no key is left queued.
+class PageGuardView : public RangeGuardView {
+public:
+    std::u16string text(SavedTextPosition field) const override { return FieldText(field); }
+    void setText(SavedTextPosition field, std::u16string_view text) override
+    {
+        if (FieldText(field) == text)
+            return;
+        page_set_field_text(field, text.data(), int(text.size()));
+        // The DOM raises no 'input' for a text set by script; the desktop's
+        // fields run their change handler here, and so does the page.
+        if (IsInputField(field))
+            GuardField(field);
+    }
+    void showWarning() override { page_show_warning(1); }
+    void hideWarning() override { page_show_warning(0); }
+    void pause(std::chrono::milliseconds) override {}
+    void dropQueuedKeyInput() override {}
+};
+
+void GuardField(SavedTextPosition field)
+{
+    Guarded([field] {
+        PageGuardView view;
+        if (StartRangeGuard(view, field))
+            page_wait_warning(field, int(WarningPause().count()));
+    });
+}
+
+bool IsFieldPosition(int position) { return position >= 0 && position < kWindowTextCount; }
+
+// Texts handed back to the page stay here until the next call.
+const char16_t* Returned(std::u16string text, int* length)
+{
+    static std::u16string returned;
+    returned = std::move(text);
+    *length = int(returned.size());
+    return returned.c_str();
+}
+
+}  // namespace
+
+}  // namespace quelmar
+
+using namespace quelmar;
+
+extern "C" {
+
+// Takes the decimal separator of the browser's language.
+EMSCRIPTEN_KEEPALIVE void quelmar_load_decimal_mark(const char16_t* separator, int length)
+{
+    LoadDecimalMark(std::u16string_view(separator, std::size_t(length)));
+}
+
+// Starts the window: the title from the page's path, no event pump, and the
+// initial texts remembered, as the page now shows them.
+EMSCRIPTEN_KEEPALIVE void quelmar_start(const char16_t* path, int length)
+{
+    Guarded([&] {
+        Title() = TitleFromFileName(std::u16string_view(path, std::size_t(length)), u'/', [](std::u16string_view text) {
+            int lowerLength = 0;
+            char16_t* lower = page_lower_case(text.data(), int(text.size()), &lowerLength);
+            return TakeText(lower, lowerLength);
+        });
+        // Inside one call from the page there is nothing to dispatch: the
+        // browser delivers the events queued meanwhile once the call returns.
+        SetEventPump([] {});
+        RememberInitialTexts();
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_description(int* length)
+{
+    std::u16string json;
+    Guarded([&] { json = DescriptionJson(); });
+    return Returned(std::move(json), length);
+}
+
+EMSCRIPTEN_KEEPALIVE void quelmar_calculate()
+{
+    Guarded([] {
+        PageForm form;
+        Calculate(form);
+        // A failure ends this before: its box speaks instead.
+        if (form.showedResults())
+            page_announce(form.announcement().data(), int(form.announcement().size()));
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE void quelmar_select_unit(int button)
+{
+    if (button >= 0 && button < int(kUnitButtons.size()))
+        Guarded([button] { SelectUnit(button); });
+}
+
+// The characters that the key filter lets through, each as it becomes.
+EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_filter(const char16_t* text, int length, int* outLength)
+{
+    std::u16string kept;
+    Guarded([&] {
+        for (char16_t key : std::u16string_view(text, std::size_t(length))) {
+            FilterNumberKey(key);
+            if (key != 0)
+                kept += key;
+        }
+    });
+    return Returned(std::move(kept), outLength);
+}
+
+// The change handler of an input field: the range guard.
+EMSCRIPTEN_KEEPALIVE void quelmar_field_changed(int position)
+{
+    if (IsFieldPosition(position) && IsInputField(SavedTextPosition(position)))
+        GuardField(SavedTextPosition(position));
+}
+
+// The second half of a refusal, once its pause is over.
+EMSCRIPTEN_KEEPALIVE void quelmar_finish_guard(int position)
+{
+    if (!IsFieldPosition(position) || !IsInputField(SavedTextPosition(position)))
+        return;
+    Guarded([position] {
+        PageGuardView view;
+        FinishRangeGuard(view, SavedTextPosition(position));
+    });
+}
+
+// What escapes the page's own script is reported like any other failure.
+EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(kUnexpectedFailureMessage); }
+}
