@@ -22,10 +22,11 @@ TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
-# The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS for the installer.
-# Tahoma comes from fonts-wine, Times New Roman's stand-in from fonts-liberation2.
-WINDOWS_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64 wine wine64 nsis doctest-dev fonts-wine
-                  fonts-liberation2 xvfb xdotool xclip x11-utils imagemagick openbox)
+# The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl and zip
+# for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New Roman's stand-in
+# from fonts-liberation2.
+WINDOWS_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64 wine wine64 nsis wixl zip doctest-dev
+                  fonts-wine fonts-liberation2 xvfb xdotool xclip x11-utils imagemagick openbox)
 
 as_root() {
     if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
