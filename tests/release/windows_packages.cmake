@@ -1,0 +1,21 @@
+# The Windows downloads in the build's dist/ as a user installs them, under Wine on Xvfb: for the
+# user alone and for all users, an uninstall while Quelmar runs, an upgrade, the MSI, the zip.
+# Included by tests/win32 where the build makes the downloads (QUELMAR_WINDOWS_DIST).
+
+# The same downloads with a version older than any release, to upgrade from.
+set(older_dist ${CMAKE_BINARY_DIR}/dist-older)
+add_test(NAME windows_packages_older
+         COMMAND bash ${CMAKE_SOURCE_DIR}/win32/installer/make_windows_packages.sh ${CMAKE_BINARY_DIR}
+                 ${older_dist} 0.0.1)
+set_tests_properties(windows_packages_older PROPERTIES FIXTURES_SETUP windows_older)
+
+foreach(scenario per_user all_users uninstall_running upgrade msi portable_zip)
+  add_test(NAME windows_packages_${scenario}
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/windows_packages.py ${QUELMAR_WINDOWS_DIST} ${older_dist}
+                   $<TARGET_FILE:window_probe> ${CMAKE_CURRENT_BINARY_DIR}/e2e/screenshots ${scenario})
+  # One prefix: no two of them install at once.
+  set_tests_properties(windows_packages_${scenario} PROPERTIES
+                       SKIP_RETURN_CODE 77 TIMEOUT 240 LABELS "e2e;windows_packages"
+                       FIXTURES_REQUIRED "wine;windows_older" RESOURCE_LOCK wine_installs
+                       ENVIRONMENT "${QUELMAR_WINE_ENVIRONMENT}")
+endforeach()
