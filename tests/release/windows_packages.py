@@ -183,8 +183,8 @@ def all_users(s, p, new, old):
 
 def uninstall_running(s, p, new, old):
     """A Quelmar that the uninstaller cannot close (on another desktop, as another user's would
-    be) makes it fail with exit code 2 and say why, and nothing is removed; one that runs on the
-    user's desktop it closes, and then removes everything."""
+    be) makes it, and an install over it, fail with exit code 2 and say why, and nothing is
+    removed; one that runs on the user's desktop it closes, and then removes everything."""
     run(s, new.setup, "/S", "/CurrentUser")
     # A desktop of its own: the uninstaller finds no window of Quelmar, but quelmar.exe is in use.
     s._spawn(["wine", "explorer", "/desktop=other,640x480", p.path(p.user_folder + r"\quelmar.exe")],
@@ -193,6 +193,10 @@ def uninstall_running(s, p, new, old):
     # Run in place (_?=), the uninstaller waits for its end and gives its exit code.
     out = run(s, p.user_folder + r"\uninstall.exe", "/S", f"_?={p.user_folder}", expect=2)
     check("quelmar.exe" in out and "in Gebrauch" in out, f"the failed uninstall does not say why: {out!r}")
+    expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
+    # Installing again over it fails the same way, instead of the installer's generic box.
+    out = run(s, new.setup, "/S", "/CurrentUser", expect=2)
+    check("quelmar.exe" in out and "nicht ersetzen" in out, f"the failed install does not say why: {out!r}")
     expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
     run(s, "taskkill", "/f", "/im", "quelmar.exe")
 

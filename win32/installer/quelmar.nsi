@@ -207,15 +207,24 @@ Function ChooseAllUsers
   ${If} $MultiUser.Privileges == "Admin"
   ${OrIf} $MultiUser.Privileges == "Power"
     Call MultiUser.InstallMode.AllUsers
-  ${Else}
-    Call InstallElevated
+    Return
   ${EndIf}
+  ; Started elevated and still no administrator (UAC off, say): no second round.
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/Elevated" $1
+  ${IfNot} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "$(NoElevation)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  Call InstallElevated
 FunctionEnd
 
 ; Runs this installer again as an administrator, for all users, and ends with its outcome. Refused,
 ; the page stays (the user may choose "for me only"); silent, the installer ends with exit code 2.
 Function InstallElevated
-  StrCpy $0 "/AllUsers"
+  StrCpy $0 "/AllUsers /Elevated"
   ${If} ${Silent}
     StrCpy $0 "/S $0"
   ${EndIf}
@@ -362,13 +371,22 @@ Function un.onInit
     ${OrIf} $MultiUser.Privileges == "Power"
       Call un.MultiUser.InstallMode.AllUsers
     ${Else}
+      ${un.GetParameters} $2
+      ClearErrors
+      ${un.GetOptions} $2 "/Elevated" $3
+      ${IfNot} ${Errors}
+        MessageBox MB_OK|MB_ICONSTOP "$(UnElevatedFailed)" /SD IDOK
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
       Call un.UninstallElevated
     ${EndIf}
   ${EndIf}
 FunctionEnd
 
 Function un.UninstallElevated
-  StrCpy $0 "_?=$INSTDIR"
+  ; _?= comes last: everything after it is the folder.
+  StrCpy $0 "/Elevated _?=$INSTDIR"
   ${If} ${Silent}
     StrCpy $0 "/S $0"
   ${EndIf}
