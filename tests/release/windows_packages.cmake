@@ -9,7 +9,7 @@ add_test(NAME windows_packages_older
                  ${older_dist} 0.0.1)
 set_tests_properties(windows_packages_older PROPERTIES FIXTURES_SETUP windows_older)
 
-foreach(scenario per_user all_users uninstall_running upgrade msi portable_zip)
+foreach(scenario per_user all_users uninstall_running uninstall_asks upgrade msi portable_zip)
   add_test(NAME windows_packages_${scenario}
            COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/windows_packages.py ${QUELMAR_WINDOWS_DIST} ${older_dist}
                    $<TARGET_FILE:window_probe> ${CMAKE_CURRENT_BINARY_DIR}/e2e/screenshots ${scenario})

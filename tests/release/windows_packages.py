@@ -210,6 +210,40 @@ def uninstall_running(s, p, new, old):
     expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
 
 
+def uninstall_asks(s, p, new, old):
+    """Not silent, the uninstaller asks the user to close a running Quelmar and removes nothing
+    meanwhile; once it is closed, Retry goes on and removes everything."""
+    run(s, new.setup, "/S", "/CurrentUser")
+    start_installed(s, p, p.user_folder)
+    s._spawn(["wine", p.path(p.user_folder + r"\uninstall.exe")], log="uninstaller")
+    caption = "Deinstallation von Quelmar"  # the wizard's ends with a space, the box's not
+
+    def windows():
+        found = s.x("xdotool", "search", "--onlyvisible", "--name", f"^{caption}", check=False)
+        return [int(w) for w in found.split() if s.window_name(w).strip() == caption]
+    wizard = wait_for("the uninstaller's window", lambda: windows()[0] if windows() else None, timeout=60)
+    s.x("xdotool", "windowactivate", "--sync", str(wizard))
+    s.key("Return")  # "Deinstallieren" on the confirmation page
+
+    def asked():
+        text = s.probe("box", caption)
+        return text if text and "Quelmar läuft noch" in text else None
+    wait_for("the box asking to close Quelmar", asked, timeout=30)
+    check(p.files(p.user_folder) == INSTALLED_FILES, "the uninstaller removed files while Quelmar runs")
+    code = s.close_main_window()
+    check(code == 0, f"the program ended with exit code {code}")
+
+    boxes = [w for w in windows() if w != wizard]
+    check(len(boxes) == 1, f"expected one box beside the uninstaller's window, found {boxes}")
+    s.x("xdotool", "windowactivate", "--sync", str(boxes[0]))
+    s.key("Return")  # Retry, the box's default button
+    wait_for("the uninstaller to remove the program folder", lambda: p.files(p.user_folder) is None, timeout=60)
+    expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
+    s.x("xdotool", "windowactivate", "--sync", str(wizard))
+    s.key("Return")  # "Beenden" on the last page
+    wait_for("the uninstaller's window to close", lambda: not windows(), timeout=20)
+
+
 def on_other_desktop(s):
     """Whether window_probe, started on the desktop "other", finds Quelmar's window there. Its
     output arrives after explorer has returned."""
@@ -285,7 +319,8 @@ def portable_zip(s, p, new, old):
             shutil.rmtree(unpacked, ignore_errors=True)
 
 
-SCENARIOS = {f.__name__: f for f in (per_user, all_users, uninstall_running, upgrade, msi, portable_zip)}
+SCENARIOS = {f.__name__: f for f in (per_user, all_users, uninstall_running, uninstall_asks, upgrade, msi,
+                                     portable_zip)}
 
 
 def main(argv):

@@ -162,6 +162,12 @@ FunctionEnd
 !insertmacro QUELMAR_FUNCTIONS ""
 !insertmacro QUELMAR_FUNCTIONS "un."
 
+!macro DELETE_OR_FAIL UN FILE FAILURE
+  StrCpy $R2 "${FILE}"
+  StrCpy $R3 "${FAILURE}"
+  Call ${UN}DeleteOrFail
+!macroend
+
 ; THE SCOPE: FOR ME, OR FOR ALL USERS
 
 Function .onInit
@@ -302,9 +308,12 @@ Section "Quelmar" SecProgram
   SectionIn RO
   SetOutPath "$INSTDIR"
   Call CloseQuelmar
-  StrCpy $R2 "$INSTDIR\quelmar.exe"
-  StrCpy $R3 "$(NotReplaced)"
-  Call DeleteOrFail
+  ; The program first: while it cannot go, nothing has changed. Then the rest, so that no file
+  ; is left over from the older version in place of this one's.
+  !insertmacro DELETE_OR_FAIL "" "$INSTDIR\quelmar.exe" "$(NotReplaced)"
+  !insertmacro DELETE_OR_FAIL "" "$INSTDIR\LICENSE.txt" "$(NotReplaced)"
+  !insertmacro DELETE_OR_FAIL "" "$INSTDIR\README.txt" "$(NotReplaced)"
+  !insertmacro DELETE_OR_FAIL "" "$INSTDIR\uninstall.exe" "$(NotReplaced)"
   File "/oname=quelmar.exe" "${PROGRAM}"
   File "/oname=LICENSE.txt" "${LICENSE}"
   File "/oname=README.txt" "${README}"
@@ -406,24 +415,17 @@ FunctionEnd
 Section "Uninstall"
   Call un.CloseQuelmar
   ; The program first: while it cannot go, nothing else has gone and the entry stays.
-  StrCpy $R2 "$INSTDIR\quelmar.exe"
-  StrCpy $R3 "$(NotRemoved)"
-  Call un.DeleteOrFail
-  StrCpy $R2 "$INSTDIR\LICENSE.txt"
-  Call un.DeleteOrFail
-  StrCpy $R2 "$INSTDIR\README.txt"
-  Call un.DeleteOrFail
-  StrCpy $R2 "$SMPROGRAMS\Quelmar.lnk"
-  Call un.DeleteOrFail
+  !insertmacro DELETE_OR_FAIL "un." "$INSTDIR\quelmar.exe" "$(NotRemoved)"
+  !insertmacro DELETE_OR_FAIL "un." "$INSTDIR\LICENSE.txt" "$(NotRemoved)"
+  !insertmacro DELETE_OR_FAIL "un." "$INSTDIR\README.txt" "$(NotRemoved)"
+  !insertmacro DELETE_OR_FAIL "un." "$SMPROGRAMS\Quelmar.lnk" "$(NotRemoved)"
   ReadRegDWORD $0 SHCTX "${UNINSTALL_KEY}" "DesktopShortcut"
   ${If} $0 == 1
-    StrCpy $R2 "$DESKTOP\Quelmar.lnk"
-    Call un.DeleteOrFail
+    !insertmacro DELETE_OR_FAIL "un." "$DESKTOP\Quelmar.lnk" "$(NotRemoved)"
   ${EndIf}
   ; Run in place (_?=), the uninstaller cannot delete itself; its caller does.
   ${If} $EXEPATH != "$INSTDIR\uninstall.exe"
-    StrCpy $R2 "$INSTDIR\uninstall.exe"
-    Call un.DeleteOrFail
+    !insertmacro DELETE_OR_FAIL "un." "$INSTDIR\uninstall.exe" "$(NotRemoved)"
   ${EndIf}
   ; Only if empty: a file the user put there stays, and with it the folder.
   RMDir "$INSTDIR"
