@@ -6,6 +6,7 @@
 set -euo pipefail
 
 dist=$1 version=$2
+tests=$(cd "$(dirname "$0")/.." && pwd)
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
@@ -33,7 +34,7 @@ if [ -f "quelmar-$version.tar.gz" ]; then
 fi
 
 if [ -f "$deb" ]; then
-    bash "$(dirname "$(readlink -f "$0")")/../lintian_clean.sh" "$deb" || fail "lintian"
+    bash "$tests/lintian_clean.sh" "$deb" || fail "lintian"
 fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
