@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The Windows downloads as a user installs them, under Wine on Xvfb.
 
-    windows_packages.py DIST OLDER_DIST PROBE OUTDIR SCENARIO
+    windows_packages.py DIST OLDER_DIST AS_USER_DIST PROBE OUTDIR SCENARIO
 
 DIST holds this version's quelmar-VERSION-setup.exe, .msi and -windows.zip; OLDER_DIST the same
-made with a lower version, to upgrade from. PROBE is window_probe.exe (it reads a shortcut's
+made with a lower version, to upgrade from; AS_USER_DIST the same with an installer that takes
+the way of a user without administrator rights (Wine's user always has them). PROBE is window_probe.exe (it reads a shortcut's
 target). Each scenario starts from a prefix with no Quelmar installed and leaves none behind.
 Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not installed.
 """
@@ -22,7 +23,7 @@ sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from run_e2e import BUTTON1, MASK_EDIT3, check, expect_results, replace_text
 from wine_session import WineSession
-from x11_session import Failure, missing_tools, poll, wait_for
+from x11_session import Failure, missing_tools, wait_for
 
 SKIPPED = 77
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -142,7 +143,7 @@ def clean(s, p):
 
 # SCENARIOS
 
-def per_user(s, p, new, old):
+def per_user(s, p, new, old, as_user):
     """/S /CurrentUser: into the user's programs folder, with an entry of the user's own; nothing
     into Program Files or the machine's entries. The licence reads well in a text box. The
     silent uninstall removes all of it."""
@@ -161,7 +162,7 @@ def per_user(s, p, new, old):
     expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
 
 
-def all_users(s, p, new, old):
+def all_users(s, p, new, old, as_user):
     """/S /AllUsers (Wine's user is an administrator): into Program Files with the machine's
     entry; the installed program calculates; the silent uninstall removes all of it."""
     run(s, new.setup, "/S", "/AllUsers")
@@ -181,7 +182,26 @@ def all_users(s, p, new, old):
     expect_removed(p, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
 
 
-def uninstall_running(s, p, new, old):
+def without_admin(s, p, new, old, as_user):
+    """A user without administrator rights: silent with no switch, the installer installs for
+    the user alone; /AllUsers starts it again elevated, which installs for all users, and the
+    uninstaller of that install elevates the same way. The way without elevation could not
+    have written Program Files: its scope stays the user's."""
+    run(s, as_user.setup, "/S")
+    expect_installed(s, p, as_user, "HKCU", p.user_folder, p.user_start_menu)
+    check(p.entry("HKLM") is None, "the install without administrator rights made an entry for all users")
+    uninstall(s, p, p.user_folder)
+    expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
+
+    run(s, as_user.setup, "/S", "/AllUsers")
+    expect_installed(s, p, as_user, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+    check(p.entry("HKCU") is None and p.files(p.user_folder) is None,
+          "the elevated install also installed for the user alone")
+    uninstall(s, p, ALL_USERS_FOLDER)
+    expect_removed(p, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+
+
+def uninstall_running(s, p, new, old, as_user):
     """A Quelmar that the uninstaller cannot close (on another desktop, as another user's would
     be) makes it, and an install over it, fail with exit code 2 and say why, and nothing is
     removed; one that runs on the user's desktop it closes, and then removes everything."""
@@ -189,7 +209,7 @@ def uninstall_running(s, p, new, old):
     # A desktop of its own: the uninstaller finds no window of Quelmar, but quelmar.exe is in use.
     s._spawn(["wine", "explorer", "/desktop=other,640x480", p.path(p.user_folder + r"\quelmar.exe")],
              log="other-desktop")
-    wait_for("Quelmar's window on the other desktop", lambda: on_other_desktop(s), timeout=60)
+    wait_for("Quelmar to run on the other desktop", lambda: "quelmar.exe" in running_programs(s), timeout=60)
     # Run in place (_?=), the uninstaller waits for its end and gives its exit code.
     out = run(s, p.user_folder + r"\uninstall.exe", "/S", f"_?={p.user_folder}", expect=2)
     check("quelmar.exe" in out and "in Gebrauch" in out, f"the failed uninstall does not say why: {out!r}")
@@ -210,7 +230,7 @@ def uninstall_running(s, p, new, old):
     expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
 
 
-def uninstall_asks(s, p, new, old):
+def uninstall_asks(s, p, new, old, as_user):
     """Not silent, the uninstaller asks the user to close a running Quelmar and removes nothing
     meanwhile; once it is closed, Retry goes on and removes everything."""
     run(s, new.setup, "/S", "/CurrentUser")
@@ -244,16 +264,16 @@ def uninstall_asks(s, p, new, old):
     wait_for("the uninstaller's window to close", lambda: not windows(), timeout=20)
 
 
-def on_other_desktop(s):
-    """Whether window_probe, started on the desktop "other", finds Quelmar's window there. Its
-    output arrives after explorer has returned."""
-    with tempfile.NamedTemporaryFile() as out:
-        subprocess.run(["wine", "explorer", "/desktop=other", s.probe_program, "focus", "Quelmar"], env=s.env,
-                       stdout=out, stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=30)
-        return poll(lambda: os.path.getsize(out.name), bool, timeout=5)[0]
+def running_programs(s):
+    """The names of the prefix's processes, from wmic (which writes UTF-16)."""
+    with tempfile.TemporaryFile() as out:
+        subprocess.run(["wine", "wmic", "process", "get", "Name"], env=s.env, stdout=out,
+                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=60)
+        out.seek(0)
+        return out.read().decode("utf-16", errors="replace").lower().split()
 
 
-def upgrade(s, p, new, old):
+def upgrade(s, p, new, old, as_user):
     """The older version for all users, then the newer one run silently with no switch while the
     older Quelmar runs: it closes the program and replaces the older version in place, one entry."""
     check(old.version != new.version, f"the older packages have the same version {old.version}")
@@ -275,7 +295,7 @@ def upgrade(s, p, new, old):
     expect_removed(p, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
 
 
-def msi(s, p, new, old):
+def msi(s, p, new, old, as_user):
     """msiexec /i … /qn installs for all users with a Start-menu entry and an installed programs
     entry; a later version replaces an earlier one (one entry); msiexec /x … /qn removes it."""
     for packages in (old, new):
@@ -301,7 +321,7 @@ def msi(s, p, new, old):
     check(p.msi_entries() == {}, "the MSI's removal left its installed programs entry")
 
 
-def portable_zip(s, p, new, old):
+def portable_zip(s, p, new, old, as_user):
     """The zip holds quelmar.exe, the licence and the README in one folder; its quelmar.exe starts."""
     folder = f"quelmar-{new.version}"
     with zipfile.ZipFile(new.zip) as archive:
@@ -319,27 +339,28 @@ def portable_zip(s, p, new, old):
             shutil.rmtree(unpacked, ignore_errors=True)
 
 
-SCENARIOS = {f.__name__: f for f in (per_user, all_users, uninstall_running, uninstall_asks, upgrade, msi,
-                                     portable_zip)}
+SCENARIOS = {f.__name__: f for f in (per_user, all_users, without_admin, uninstall_running, uninstall_asks,
+                                     upgrade, msi, portable_zip)}
 
 
 def main(argv):
-    if len(argv) != 6 or argv[5] not in SCENARIOS:
-        print(f"usage: {argv[0]} DIST OLDER_DIST PROBE OUTDIR {{{'|'.join(SCENARIOS)}}}", file=sys.stderr)
+    if len(argv) != 7 or argv[6] not in SCENARIOS:
+        print(f"usage: {argv[0]} DIST OLDER_DIST AS_USER_DIST PROBE OUTDIR {{{'|'.join(SCENARIOS)}}}",
+              file=sys.stderr)
         return 2
-    dist, older, probe, outdir = map(os.path.abspath, argv[1:5])
-    name = argv[5]
+    dist, older, as_user_dist, probe, outdir = map(os.path.abspath, argv[1:6])
+    name = argv[6]
     missing = missing_tools() + ([] if shutil.which("wine") else ["wine"])
     if missing:
         print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip wine)")
         return SKIPPED
     os.makedirs(outdir, exist_ok=True)
     try:
-        new, old = Packages(dist), Packages(older)
+        new, old, as_user = Packages(dist), Packages(older), Packages(as_user_dist)
         with WineSession(None, probe, outdir, name) as s:
             p = Prefix(s)
             clean(s, p)
-            SCENARIOS[name](s, p, new, old)
+            SCENARIOS[name](s, p, new, old, as_user)
     except Failure as failure:
         print(f"FAIL: {name}: {failure}", file=sys.stderr)
         return 1

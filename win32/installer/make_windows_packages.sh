@@ -74,7 +74,9 @@ msi=$dist/quelmar-$version.msi
 zipfile=$dist/quelmar-$version-windows.zip
 rm -f "$setup" "$msi" "$zipfile"
 
-makensis -V2 -WX -INPUTCHARSET UTF8 \
+# QUELMAR_NSIS_DEFINES: more -D options, for the tests' variants of the installer.
+# shellcheck disable=SC2086
+makensis -V2 -WX -INPUTCHARSET UTF8 ${QUELMAR_NSIS_DEFINES:-} \
     "-DVERSION=$version" "-DPUBLISHER=$publisher" "-DCOPYRIGHT=$copyright" \
     "-DPROGRAM=$work/quelmar.exe" "-DICON=$icon" "-DLICENSE=$work/LICENSE.txt" "-DREADME=$work/README.txt" \
     "-DOUTFILE=$setup" "$here/quelmar.nsi"

@@ -87,7 +87,6 @@ LangString Locked ${LANG_GERMAN} "ist in Gebrauch, wohl von einem Quelmar, das n
 LangString NotReplaced ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht ersetzen:"
 LangString NotRemoved ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht entfernen:"
 LangString NoElevation ${LANG_GERMAN} "Ohne Administratorrechte lässt sich Quelmar nur für Sie installieren."
-LangString ElevatedFailed ${LANG_GERMAN} "Abgebrochen: Die Installation für alle Benutzer wurde nicht abgeschlossen."
 LangString UnElevatedFailed ${LANG_GERMAN} "Abgebrochen: Quelmar wurde nicht für alle Benutzer entfernt."
 
 ; RUNNING QUELMAR, FILES IN USE, FAILURES (for the installer and, with un., the uninstaller)
@@ -170,8 +169,29 @@ FunctionEnd
 
 ; THE SCOPE: FOR ME, OR FOR ALL USERS
 
+; UserInfo, and with it MultiUser.nsh, may call an administrator whom Windows has not elevated
+; (UAC) "Admin"; only an elevated run can write Program Files and HKLM. The tests under Wine,
+; whose user is always elevated, build with PRETEND_USER to take the way of a user without
+; administrator rights, up to the run that asks for elevation (/Elevated).
+!macro CHECK_ELEVATION UN
+  System::Call 'shell32::IsUserAnAdmin() i .r0'
+  !ifdef PRETEND_USER
+    ${${UN}GetParameters} $1
+    ClearErrors
+    ${${UN}GetOptions} $1 "/Elevated" $2
+    ${If} ${Errors}
+      StrCpy $0 0
+    ${EndIf}
+  !endif
+  ${If} $0 == 0
+    StrCpy $MultiUser.Privileges "User"
+    Call ${UN}MultiUser.InstallMode.CurrentUser
+  ${EndIf}
+!macroend
+
 Function .onInit
   !insertmacro MULTIUSER_INIT
+  !insertmacro CHECK_ELEVATION ""
   StrCpy $DefaultAllUsers 0
   ${If} $MultiUser.InstallMode == "AllUsers"
     StrCpy $DefaultAllUsers 1
@@ -246,11 +266,12 @@ Function InstallElevated
     MessageBox MB_OK|MB_ICONINFORMATION "$(NoElevation)"
     Abort
   ${EndIf}
-  ; The elevated run showed its own outcome; here the machine's entry tells it.
+  ; The elevated run showed its own outcome; here the machine's entry tells it. Quit in .onInit
+  ; ends with exit code 2 unless told otherwise.
   ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
-  ${If} $1 != "${VERSION}"
-    StrCpy $R0 "$(ElevatedFailed)"
-    DetailPrint $R0
+  ${If} $1 == "${VERSION}"
+    SetErrorLevel 0
+  ${Else}
     SetErrorLevel 2
   ${EndIf}
   Quit
@@ -371,6 +392,7 @@ FunctionEnd
 ; folder tells which.
 Function un.onInit
   !insertmacro MULTIUSER_UNINIT
+  !insertmacro CHECK_ELEVATION "un."
   ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
   ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 == $INSTDIR
@@ -399,15 +421,22 @@ Function un.UninstallElevated
   ${If} ${Silent}
     StrCpy $0 "/S $0"
   ${EndIf}
+  ; This run's working folder is the one to remove: away from it, so that the elevated run can.
+  SetOutPath "$TEMP"
   ClearErrors
   ExecShellWait "runas" "$EXEPATH" $0
-  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-  ${If} ${Errors}
-  ${OrIf} $1 == $INSTDIR
+  ; Refused or failed to start, or the machine's entry still names this folder.
+  StrCpy $1 $INSTDIR
+  ${IfNot} ${Errors}
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${EndIf}
+  ${If} $1 == $INSTDIR
     ${IfNot} ${Silent}
       MessageBox MB_OK|MB_ICONSTOP "$(UnElevatedFailed)"
     ${EndIf}
     SetErrorLevel 2
+  ${Else}
+    SetErrorLevel 0
   ${EndIf}
   Quit
 FunctionEnd
