@@ -6,7 +6,9 @@
 ;
 ; Silent: setup.exe /S [/CurrentUser | /AllUsers]; uninstall.exe /S. Exit code 0 only when all is
 ; done; 2 when Quelmar could not be closed or a file could not be replaced or removed (the reason
-; goes to the standard output, when there is one, and into the details list).
+; goes to the standard output, when there is one, and into the details list). uninstall.exe /S
+; returns at once, as NSIS runs a copy of it from %TEMP%; uninstall.exe /S _?=FOLDER runs in place
+; and gives the exit code, and leaves uninstall.exe and FOLDER to its caller.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
