@@ -12,6 +12,7 @@
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
 #   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
+#   ./quelmar.sh release         every download, with SHA256SUMS, into dist/ ($QUELMAR_DIST_DIR), checked
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -21,19 +22,23 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev doctest-dev fonts
                 qt6-translations-l10n qt6-wayland)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi
-               sway wtype grim wl-clipboard dbus-x11)
+               sway wtype grim wl-clipboard dbus-x11 lintian)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The browser build: emscripten, and what builds GMP and MPFR for it from Debian's source packages
 # (web/deps/build_wasm_deps.sh); g++ and doctest for the native build the differential test compares
 # with; Chromium for the page's tests; fonts-wine for the Tahoma the page ships.
 WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dpkg-dev autoconf automake
               libtool m4 make chromium python3-websocket fonts-wine)
+# The downloads and their checks: the .deb by cpack with dpkg-shlibdeps, judged by lintian and
+# installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip.
+RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
-# The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS for the installer.
-# Tahoma comes from fonts-wine, Times New Roman's stand-in from fonts-liberation2.
-WINDOWS_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64 wine wine64 nsis doctest-dev fonts-wine
-                  fonts-liberation2 xvfb xdotool xclip x11-utils imagemagick openbox)
+# The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl and zip
+# for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New Roman's stand-in
+# from fonts-liberation2.
+WINDOWS_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64 wine wine64 nsis wixl zip doctest-dev
+                  fonts-wine fonts-liberation2 xvfb xdotool xclip x11-utils imagemagick openbox)
 
 as_root() {
     if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
@@ -56,6 +61,81 @@ build() {
     shift
     cmake --preset "$preset" -B "$BUILD_DIR" "$@"
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+# The Windows build in its own folder, with its own Wine prefix for whatever runs under Wine.
+build_windows() {
+    BUILD_DIR=${QUELMAR_WINDOWS_BUILD_DIR:-build-windows}
+    mkdir -p "$BUILD_DIR"
+    # A Wine prefix of the build's own; Wine's menu builder off, so nothing reaches the user's menus.
+    WINEPREFIX=$(cd "$BUILD_DIR" && pwd)/wine-prefix
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
+    build windows -DQUELMAR_WINE_PREFIX="$WINEPREFIX"
+}
+
+# The core for WebAssembly and the page over it, into BUILD_DIR; the site lands in BUILD_DIR/site.
+build_web() {
+    install_missing "${WEB_PACKAGES[@]}"
+    BUILD_DIR=${QUELMAR_WEB_BUILD_DIR:-build-web}
+    # emcc's tools need Debian's node modules.
+    export NODE_PATH=/usr/share/nodejs
+    local wasm_prefix
+    wasm_prefix=$(web/deps/build_wasm_deps.sh | tail -n 1)
+    # The WebAssembly GMP and MPFR are found in the cache, nothing of the host's.
+    cmake --preset web -B "$BUILD_DIR" -DCMAKE_PREFIX_PATH="$wasm_prefix" -DCMAKE_FIND_ROOT_PATH="$wasm_prefix"
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}
+
+# The version of the project configured in BUILD_DIR (CMakeLists.txt's project() holds it).
+project_version() {
+    sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt"
+}
+
+# web_zip SITE_DIR DIST_DIR VERSION: the browser page's files as quelmar-VERSION-web.zip, in a
+# folder of the same name so that unpacking puts nothing loose beside it.
+web_zip() {
+    local site=$1 dist=$2 version=$3 work
+    [ -f "$site/index.html" ] || { echo "$0: no index.html in $site" >&2; return 1; }
+    work=$(mktemp -d)
+    cp -r "$site" "$work/quelmar-$version-web"
+    (cd "$work" && zip -q -X -r "$dist/quelmar-$version-web.zip" "quelmar-$version-web")
+    rm -rf "$work"
+}
+
+release() {
+    local dist version windows_build
+    mkdir -p "${QUELMAR_DIST_DIR:-dist}"
+    dist=$(cd "${QUELMAR_DIST_DIR:-dist}" && pwd)
+    # The sums cover this run's files only.
+    rm -f "$dist"/quelmar_*.deb "$dist"/quelmar-*.exe "$dist"/quelmar-*.msi "$dist"/quelmar-*.zip \
+          "$dist"/quelmar-*.tar.gz "$dist/SHA256SUMS"
+
+    build default
+    version=$(project_version)
+    rm -rf "$BUILD_DIR/release-deb"
+    (cd "$BUILD_DIR" && cpack -G DEB -B "$PWD/release-deb")
+    mv "$BUILD_DIR/release-deb/quelmar_${version}_$(dpkg --print-architecture).deb" "$dist/"
+    rm -rf "$BUILD_DIR/release-deb"
+
+    build_windows
+    windows_build=$BUILD_DIR
+    win32/installer/make_windows_packages.sh "$windows_build" "$dist"
+
+    build_web
+    web_zip "$BUILD_DIR/site" "$dist" "$version"
+
+    if [ -n "$(git status --porcelain)" ]; then
+        echo "note: the source tarball holds the committed work only" >&2
+    fi
+    git archive --format=tar.gz --prefix="quelmar-$version/" -o "$dist/quelmar-$version.tar.gz" HEAD
+
+    (cd "$dist" && find . -maxdepth 1 -type f -name 'quelmar*' -printf '%f\n' | LC_ALL=C sort |
+        xargs sha256sum >SHA256SUMS)
+
+    bash tests/release/check_dist.sh "$dist" "$version"
+    as_root bash tests/release/deb_in_debian13.sh "$dist/quelmar_${version}_$(dpkg --print-architecture).deb"
+    echo "release $version in $dist:"
+    cat "$dist/SHA256SUMS"
 }
 
 run_tests() {
@@ -107,15 +187,10 @@ test-arm64)
     ;;
 test-windows)
     install_missing "${WINDOWS_PACKAGES[@]}"
-    BUILD_DIR=${QUELMAR_WINDOWS_BUILD_DIR:-build-windows}
-    mkdir -p "$BUILD_DIR"
-    # A Wine prefix of the build's own, one wineserver for the whole run, ended with everything
-    # it runs however the run ends; Wine's menu builder off, so nothing reaches the user's menus.
-    export WINEPREFIX=$(cd "$BUILD_DIR" && pwd)/wine-prefix
-    export WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
-    build windows -DQUELMAR_WINE_PREFIX="$WINEPREFIX"
+    build_windows
     # The tests start their own displays; none of theirs should open on the user's.
     unset DISPLAY WAYLAND_DISPLAY
+    # One wineserver serves the whole run, ended with everything it runs however the run ends.
     # The prefix is made first, under a wineserver of its own that ends with it. Wine's system
     # processes then start once, before CTest: started by a test, they would hold its output open.
     tests/win32/wine_prefix.sh
@@ -127,14 +202,7 @@ test-windows)
     ctest --output-on-failure --timeout 600
     ;;
 build-web | test-web | web)
-    install_missing "${WEB_PACKAGES[@]}"
-    BUILD_DIR=${QUELMAR_WEB_BUILD_DIR:-build-web}
-    # emcc's tools need Debian's node modules.
-    export NODE_PATH=/usr/share/nodejs
-    WASM_PREFIX=$(web/deps/build_wasm_deps.sh | tail -n 1)
-    # The WebAssembly GMP and MPFR are found in the cache, nothing of the host's.
-    cmake --preset web -B "$BUILD_DIR" -DCMAKE_PREFIX_PATH="$WASM_PREFIX" -DCMAKE_FIND_ROOT_PATH="$WASM_PREFIX"
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    build_web
     if [ "$1" = build-web ]; then
         echo "site: $BUILD_DIR/site"
         exit 0
@@ -155,12 +223,16 @@ fuzz)
 test-debian13)
     exec .ci/test-debian13.sh
     ;;
+release)
+    install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
+    release
+    ;;
 check-format)
     install_missing clang-format-14
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|build-web|test-web|web|fuzz [SECONDS]|test-debian13|check-format" >&2
+    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|build-web|test-web|web|fuzz [SECONDS]|test-debian13|check-format|release" >&2
     exit 2
     ;;
 esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder and checks it: control fields, dependencies,
-# the file list, that each library the program links comes from a package it depends on, and,
-# unpacked with dpkg -x into a scratch root, what a desktop sees there.
+# the file list, that each library the program links comes from a package it depends on, that
+# lintian finds no error or warning in it, and, unpacked with dpkg -x into a scratch root, what a
+# desktop sees there.
 #   package_validation.sh CPACK BUILD_DIR VERSION
 set -euo pipefail
 
@@ -34,7 +35,9 @@ expect_field() {
 expect_field Package quelmar
 expect_field Version "$version"
 expect_field Architecture "$arch"
-expect_field Maintainer "Quelmar developers"
+# A name and an address to write to.
+grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>$' <<<"$(field Maintainer)" ||
+    fail "Maintainer '$(field Maintainer)' is not NAME <ADDRESS>"
 expect_field Section electronics
 [ -n "$(field Description)" ] || fail "no description"
 
@@ -52,6 +55,7 @@ listing=$(dpkg-deb --contents "$deb" | awk '{print $6}')
 for path in ./usr/bin/quelmar ./usr/libexec/quelmar/quelmar \
             ./usr/share/applications/de.quelmar.quelmar.desktop \
             ./usr/share/metainfo/de.quelmar.quelmar.metainfo.xml ./usr/share/doc/quelmar/copyright \
+            ./usr/share/doc/quelmar/changelog.gz ./usr/share/man/man1/quelmar.1.gz \
             ./usr/share/icons/hicolor/scalable/apps/quelmar.svg; do
     grep -qx "$path" <<<"$listing" || fail "package lacks $path"
 done
@@ -73,6 +77,16 @@ for library in $(objdump -p "$root/usr/libexec/quelmar/quelmar" | awk '$1 == "NE
     grep -qxF -f <(echo "$owners") <<<"$depends" ||
         fail "$library comes from $(paste -sd' ' <<<"$owners"), none of them in Depends"
 done
+
+# The project's version reaches each file that names it.
+grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"" \
+    "$root/usr/share/metainfo/de.quelmar.quelmar.metainfo.xml" || fail "no release $version in the metainfo"
+[ "$(zcat "$root/usr/share/doc/quelmar/changelog.gz" | head -1)" = "quelmar ($version) unstable; urgency=medium" ] ||
+    fail "the changelog does not begin with $version"
+zcat "$root/usr/share/man/man1/quelmar.1.gz" | grep -q "^\.TH QUELMAR 1 .* \"Quelmar $version\"" ||
+    fail "the manual page is not the one of $version"
+
+bash "$(dirname "$0")/lintian_clean.sh" "$deb" || fail "lintian"
 
 bash "$(dirname "$0")/check_installed_tree.sh" "$root" "$root/usr" bin libexec share || fail "installed tree"
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """End-to-end runs of the real quelmar.exe under Wine on Xvfb.
 
-    run_e2e_windows.py PROGRAM PROBE OUTDIR SCENARIO [SETUP]
+    run_e2e_windows.py PROGRAM PROBE OUTDIR SCENARIO
 
 As run_e2e.py does for the Linux program: each scenario starts the program on a display of its
 own with a window manager, drives it with real mouse and key events, reads the fields back
 through the clipboard, saves screenshots into OUTDIR, and ends by closing the window, which must
-end the program with exit code 0. PROBE is window_probe.exe; SETUP, for the installer scenario,
-the installer. Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not installed.
+end the program with exit code 0. PROBE is window_probe.exe. The installers are run by
+tests/release/windows_packages.py. Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not
+installed.
 """
 
 import os
@@ -248,70 +249,15 @@ def larger_font(s):
     expect_text(s, at(EDIT2), "Edit2", "11,6392094021808")
 
 
-INSTALLED = r"C:\Program Files\Quelmar"
-START_MENU_ENTRY = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quelmar.lnk"
-UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quelmar"
-
-
-def _in_prefix(s, windows_path):
-    drive, rest = windows_path.split(":\\", 1)
-    return os.path.join(s.env["WINEPREFIX"], f"drive_{drive.lower()}", *rest.split("\\"))
-
-
-def _uninstall(s):
-    """Runs the uninstaller silently and waits until it is done: it starts a copy of itself
-    and returns at once, and the folder goes last."""
-    folder = _in_prefix(s, INSTALLED)
-    code, _ = s.wine(os.path.join(folder, "uninstall.exe"), "/S")
-    check(code == 0, f"the uninstaller ended with exit code {code}")
-    wait_for("the uninstaller to remove the program folder", lambda: not os.path.exists(folder), timeout=60)
-
-
-def installer(s):
-    """A silent install: the files, the Start-menu entry and the entry in the installed
-    programs; the installed program calculates; a silent uninstall leaves nothing behind."""
-    folder = _in_prefix(s, INSTALLED)
-    if os.path.exists(folder):  # left by an earlier run that failed half-way
-        _uninstall(s)
-    code, _ = s.wine(s.setup, "/S")
-    check(code == 0, f"the installer ended with exit code {code}")
-    files = sorted(os.listdir(folder))
-    check(files == ["LICENSE.txt", "quelmar.exe", "uninstall.exe"], f"installed: {files}")
-    target = s.probe("shortcut", START_MENU_ENTRY)
-    check(target == INSTALLED + r"\quelmar.exe", f"the Start-menu entry starts {target!r}")
-    code, entry = s.wine("reg", "query", UNINSTALL_KEY)
-    check(code == 0, "no entry in the installed programs")
-    for value in ("DisplayName    REG_SZ    Quelmar", "DisplayVersion    REG_SZ    1.0.0",
-                  f'UninstallString    REG_SZ    "{INSTALLED}\\uninstall.exe"'):
-        check(value in entry, f"the installed programs' entry lacks {value!r}:\n{entry}")
-
-    s.start_program(os.path.join(folder, "quelmar.exe"))
-    replace_text(s, MASK_EDIT3, "330")
-    s.click(BUTTON1)
-    expect_results(s, "2,24626924712059", "11,6392094021808")
-    s.screenshot("installed")
-    close_and_expect_exit_zero(s)
-
-    _uninstall(s)
-    check(not os.path.exists(_in_prefix(s, START_MENU_ENTRY)), "the Start-menu entry is left after uninstalling")
-    code, _ = s.wine("reg", "query", UNINSTALL_KEY)
-    check(code != 0, "the installed programs' entry is left after uninstalling")
-    # Wine's menu builder is off: nothing reached the desktop's own menus.
-    menus = os.path.join(s.env["HOME"], ".local", "share", "applications")
-    check(not os.path.exists(menus), f"something was written into {menus}")
-
-
 SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, context_menu, enter_starts_nothing,
-                                     tab_order, english_locale, title_from_file_name, larger_font, installer)}
+                                     tab_order, english_locale, title_from_file_name, larger_font)}
 # Started with a program, or an environment, of their own.
-OWN_START = {"english_locale", "title_from_file_name", "larger_font", "installer"}
-# Closes the program itself, before it uninstalls it.
-OWN_END = {"installer"}
+OWN_START = {"english_locale", "title_from_file_name", "larger_font"}
 
 
 def main(argv):
-    if len(argv) not in (5, 6) or argv[4] not in SCENARIOS or (argv[4] == "installer") != (len(argv) == 6):
-        print(f"usage: {argv[0]} PROGRAM PROBE OUTDIR {{{'|'.join(SCENARIOS)}}} [SETUP (installer only)]",
+    if len(argv) != 5 or argv[4] not in SCENARIOS:
+        print(f"usage: {argv[0]} PROGRAM PROBE OUTDIR {{{'|'.join(SCENARIOS)}}}",
               file=sys.stderr)
         return 2
     program, probe, outdir, name = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
@@ -325,12 +271,10 @@ def main(argv):
             os.remove(os.path.join(outdir, stale))
     try:
         with WineSession(program, probe, outdir, name) as s:
-            s.setup = os.path.abspath(argv[5]) if len(argv) == 6 else None
             if name not in OWN_START:
                 s.start_program()
             SCENARIOS[name](s)
-            if name not in OWN_END:
-                close_and_expect_exit_zero(s)
+            close_and_expect_exit_zero(s)
     except Failure as failure:
         print(f"FAIL: {name}: {failure}", file=sys.stderr)
         return 1

@@ -1,6 +1,7 @@
 // The resources inside the built quelmar.exe, read as Windows reads them: the icon MAINICON, a
 // single 32 x 32 image of 16 bits per pixel with its mask, and the one manifest (type 24, id 1)
-// with the common controls 6.0, no elevation and no DPI awareness.
+// with the common controls 6.0, no elevation and no DPI awareness, and the version resource with
+// the project's version and the licence's copyright line (QUELMAR_VERSION, QUELMAR_COPYRIGHT).
 #define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 #include <windows.h>
@@ -117,6 +118,34 @@ TEST_CASE("the one manifest asks for the common controls 6.0, no elevation and n
     CHECK(has(R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)"));
     CHECK_FALSE(has("dpiAware"));
     CHECK_FALSE(has("supportedOS"));
+}
+
+TEST_CASE("the version resource names the project's version and the licence's copyright line")
+{
+    DWORD ignored = 0;
+    std::vector<std::uint8_t> info(GetFileVersionInfoSizeW(programPath.c_str(), &ignored));
+    REQUIRE_FALSE(info.empty());
+    REQUIRE(GetFileVersionInfoW(programPath.c_str(), 0, DWORD(info.size()), info.data()));
+    const auto text = [&info](const wchar_t* name) {
+        void* value = nullptr;
+        UINT length = 0;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\040704B0\\") + name;
+        if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0)
+            return std::wstring();
+        return std::wstring(static_cast<const wchar_t*>(value), length - 1);
+    };
+    CHECK(text(L"LegalCopyright") == QUELMAR_COPYRIGHT);
+    CHECK(text(L"FileVersion") == QUELMAR_VERSION);
+    CHECK(text(L"ProductVersion") == QUELMAR_VERSION);
+
+    void* fixed = nullptr;
+    UINT length = 0;
+    REQUIRE(VerQueryValueW(info.data(), L"\\", &fixed, &length));
+    const auto* numbers = static_cast<const VS_FIXEDFILEINFO*>(fixed);
+    const std::wstring dotted = std::to_wstring(HIWORD(numbers->dwFileVersionMS)) + L"." +
+                                std::to_wstring(LOWORD(numbers->dwFileVersionMS)) + L"." +
+                                std::to_wstring(HIWORD(numbers->dwFileVersionLS));
+    CHECK(dotted == QUELMAR_VERSION);
 }
 
 int wmain(int argc, wchar_t** argv)

@@ -1,22 +1,46 @@
-; The Windows installer: quelmar.exe into Program Files, a Start-menu entry, an uninstaller and
-; an entry in the installed programs. The build passes VERSION, PROGRAM, ICON, LICENSE and OUTFILE:
-;   makensis -DVERSION=1.0.0 -DPROGRAM=quelmar.exe -DICON=quelmar.ico -DLICENSE=LICENSE \
-;            -DOUTFILE=quelmar-1.0.0-setup.exe quelmar.nsi
+; The Windows installer. It installs Quelmar for the user alone (in %LOCALAPPDATA%\Programs, with
+; no administrator rights) or for all users (in Program Files; Windows asks for an administrator
+; only then), with a Start-menu entry, an uninstaller and an entry in the installed programs.
+; Installing over an older version replaces it in place. make_windows_packages.sh passes VERSION,
+; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, README and OUTFILE.
+;
+; Silent: setup.exe /S [/CurrentUser | /AllUsers]; uninstall.exe /S. Exit code 0 only when all is
+; done; 2 when Quelmar could not be closed or a file could not be replaced or removed (the reason
+; goes to the standard output, when there is one, and into the details list). uninstall.exe /S
+; returns at once, as NSIS runs a copy of it from %TEMP%; uninstall.exe /S _?=FOLDER runs in place
+; and gives the exit code, and leaves uninstall.exe and FOLDER to its caller.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
-
-!include "MUI2.nsh"
-!include "x64.nsh"
+ManifestSupportedOS all
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quelmar"
+; The main window's class (win32/tquelmar.cpp): one per running Quelmar.
+!define WINDOW_CLASS "Quelmar"
+
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_USE_PROGRAMFILES64
+!define MULTIUSER_INSTALLMODE_INSTDIR "Quelmar"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_INSTDIR_REGISTRY_VALUENAME "InstallLocation"
+; Where Quelmar is installed already, else for the user alone.
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_KEY "${UNINSTALL_KEY}"
+!define MULTIUSER_INSTALLMODE_DEFAULT_REGISTRY_VALUENAME "InstallLocation"
+!define MULTIUSER_INSTALLMODE_DEFAULT_CURRENTUSER
+!include "MultiUser.nsh"
+!include "MUI2.nsh"
+!include "LogicLib.nsh"
+!include "FileFunc.nsh"
+!include "nsDialogs.nsh"
+!include "Sections.nsh"
+!include "WinMessages.nsh"
+; MultiUser.nsh asks for the highest rights at the start, which makes Windows ask an administrator
+; for elevation even to install for themselves alone; the all-users choice elevates on its own.
+RequestExecutionLevel user
 
 Name "Quelmar"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\Quelmar"
-; Program Files and the machine's uninstall entry need an administrator.
-RequestExecutionLevel admin
-ManifestSupportedOS all
 BrandingText "Quelmar ${VERSION}"
 
 VIProductVersion "${VERSION}.0"
@@ -24,15 +48,27 @@ VIAddVersionKey /LANG=1031 "ProductName" "Quelmar"
 VIAddVersionKey /LANG=1031 "FileDescription" "Quelmar ${VERSION} Setup"
 VIAddVersionKey /LANG=1031 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1031 "ProductVersion" "${VERSION}"
-VIAddVersionKey /LANG=1031 "CompanyName" "Quelmar developers"
-VIAddVersionKey /LANG=1031 "LegalCopyright" "MIT License"
+VIAddVersionKey /LANG=1031 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=1031 "LegalCopyright" "${COPYRIGHT}"
+
+Var DefaultAllUsers  ; 1: the scope page offers "for all users" first
+Var ScopeFixed       ; 1: /CurrentUser or /AllUsers chose the scope
+Var ScopeAllUsers
+Var ScopeCurrentUser
+Var HadDesktopShortcut
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
+!define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quelmar.exe"
 
+!insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
+Page custom ScopePageShow ScopePageLeave
+!define MUI_PAGE_CUSTOMFUNCTION_PRE ComponentsPagePre
+!insertmacro MUI_PAGE_COMPONENTS
+!define MUI_PAGE_CUSTOMFUNCTION_PRE DirectoryPagePre
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -41,44 +77,388 @@ VIAddVersionKey /LANG=1031 "LegalCopyright" "MIT License"
 ; The program speaks German; so does its installer.
 !insertmacro MUI_LANGUAGE "German"
 
+LangString ScopeTitle ${LANG_GERMAN} "Für wen installieren?"
+LangString ScopeSubtitle ${LANG_GERMAN} "Nur für Sie, oder für alle Benutzer dieses Computers."
+LangString ScopeCurrentUser ${LANG_GERMAN} "Nur für mich (keine Administratorrechte nötig)"
+LangString ScopeAllUsers ${LANG_GERMAN} "Für alle Benutzer dieses Computers (Administratorrechte nötig)"
+LangString DesktopShortcut ${LANG_GERMAN} "Verknüpfung auf dem Desktop"
+LangString ShortcutComment ${LANG_GERMAN} "Spulenrechner: Eigenkapazität und Induktivität"
+LangString Running ${LANG_GERMAN} "Quelmar läuft noch. Bitte schließen Sie Quelmar und wählen Sie dann »Wiederholen«."
+LangString NotClosed ${LANG_GERMAN} "Abgebrochen: Quelmar läuft noch und ließ sich nicht schließen."
+LangString Locked ${LANG_GERMAN} "ist in Gebrauch, wohl von einem Quelmar, das noch läuft (auch unter einem anderen Benutzer). Bitte schließen Sie es und wählen Sie dann »Wiederholen«."
+LangString NotReplaced ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht ersetzen:"
+LangString NotRemoved ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht entfernen:"
+LangString NoElevation ${LANG_GERMAN} "Ohne Administratorrechte lässt sich Quelmar nur für Sie installieren."
+LangString UnElevatedFailed ${LANG_GERMAN} "Abgebrochen: Quelmar wurde nicht für alle Benutzer entfernt."
+
+; RUNNING QUELMAR, FILES IN USE, FAILURES (for the installer and, with un., the uninstaller)
+
+!macro QUELMAR_FUNCTIONS UN
+; Ends the installation with the reason in $R0: in the details list, on the standard output when
+; the caller gave one (a silent run's log), and as exit code 2.
+Function ${UN}Fail
+  DetailPrint $R0
+  System::Call 'kernel32::GetStdHandle(i -11) p.r1'
+  ${If} $1 != 0
+  ${AndIf} $1 != -1
+    StrCpy $R0 "$R0$\r$\n"
+    System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w R0, i -1, p 0, i 0, p 0, p 0) i.r2'
+    System::Alloc $2
+    Pop $3
+    System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w R0, i -1, p r3, i r2, p 0, p 0) i.r2'
+    IntOp $2 $2 - 1
+    System::Call 'kernel32::WriteFile(p r1, p r3, i r2, *i .r4, p 0)'
+    System::Free $3
+  ${EndIf}
+  SetErrorLevel 2
+  Abort
+FunctionEnd
+
+; A running Quelmar holds quelmar.exe. Asked, the user closes it; silent, it is closed as its
+; close button would close it (it asks nothing and keeps nothing).
+Function ${UN}CloseQuelmar
+  StrCpy $R1 0
+  ${Do}
+    FindWindow $0 "${WINDOW_CLASS}"
+    ${If} $0 == 0
+      Return
+    ${EndIf}
+    ${If} ${Silent}
+      ${If} $R1 >= 100
+        StrCpy $R0 "$(NotClosed)"
+        Call ${UN}Fail
+      ${EndIf}
+      SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=1000
+      Sleep 100
+      IntOp $R1 $R1 + 1
+    ${ElseIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" IDCANCEL`
+      StrCpy $R0 "$(NotClosed)"
+      Call ${UN}Fail
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
+; Deletes the file $R2, which a program that is just ending may hold a moment longer; $R3 names
+; the failure. Nothing is reported done while the file stays.
+Function ${UN}DeleteOrFail
+  StrCpy $R1 0
+  ${Do}
+    Delete $R2
+    ${IfNot} ${FileExists} $R2
+      Return
+    ${EndIf}
+    ${If} $R1 < 50
+      Sleep 100
+      IntOp $R1 $R1 + 1
+    ${ElseIf} ${Silent}
+    ${OrIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R2 $(Locked)" IDCANCEL`
+      StrCpy $R0 "$R3 $R2"
+      Call ${UN}Fail
+    ${Else}
+      StrCpy $R1 0
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+!macroend
+!insertmacro QUELMAR_FUNCTIONS ""
+!insertmacro QUELMAR_FUNCTIONS "un."
+
+!macro DELETE_OR_FAIL UN FILE FAILURE
+  StrCpy $R2 "${FILE}"
+  StrCpy $R3 "${FAILURE}"
+  Call ${UN}DeleteOrFail
+!macroend
+
+; THE SCOPE: FOR ME, OR FOR ALL USERS
+
+; UserInfo, and with it MultiUser.nsh, may call an administrator whom Windows has not elevated
+; (UAC) "Admin"; only an elevated run can write Program Files and HKLM. The tests under Wine,
+; whose user is always elevated, build with PRETEND_USER to take the way of a user without
+; administrator rights, up to the run that asks for elevation (/Elevated).
+!macro CHECK_ELEVATION UN
+  System::Call 'shell32::IsUserAnAdmin() i .r0'
+  !ifdef PRETEND_USER
+    ${${UN}GetParameters} $1
+    ClearErrors
+    ${${UN}GetOptions} $1 "/Elevated" $2
+    ${If} ${Errors}
+      StrCpy $0 0
+    ${EndIf}
+  !endif
+  ${If} $0 == 0
+    StrCpy $MultiUser.Privileges "User"
+    Call ${UN}MultiUser.InstallMode.CurrentUser
+  ${EndIf}
+!macroend
+
 Function .onInit
-  ; A 64-bit program: its registry entries belong in the 64-bit view.
-  SetRegView 64
+  !insertmacro MULTIUSER_INIT
+  !insertmacro CHECK_ELEVATION ""
+  StrCpy $DefaultAllUsers 0
+  ${If} $MultiUser.InstallMode == "AllUsers"
+    StrCpy $DefaultAllUsers 1
+  ${Else}
+    ; Without administrator rights MultiUser.nsh does not look for an installation for all users.
+    ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $0 == ""
+    ${AndIf} $1 != ""
+      StrCpy $DefaultAllUsers 1
+    ${EndIf}
+  ${EndIf}
+
+  StrCpy $ScopeFixed 0
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/CurrentUser" $0
+  ${IfNot} ${Errors}
+    StrCpy $ScopeFixed 1
+    Call MultiUser.InstallMode.CurrentUser
+  ${EndIf}
+  ClearErrors
+  ${GetOptions} $R0 "/AllUsers" $0
+  ${IfNot} ${Errors}
+    StrCpy $ScopeFixed 1
+    Call ChooseAllUsers
+  ${EndIf}
+  ${If} ${Silent}
+  ${AndIf} $ScopeFixed == 0
+  ${AndIf} $DefaultAllUsers == 1
+    Call ChooseAllUsers
+  ${EndIf}
+  ${If} ${Silent}
+    Call SelectPreviousComponents
+  ${EndIf}
 FunctionEnd
 
-Function un.onInit
-  SetRegView 64
+Function ChooseAllUsers
+  ${If} $MultiUser.Privileges == "Admin"
+  ${OrIf} $MultiUser.Privileges == "Power"
+    Call MultiUser.InstallMode.AllUsers
+    Return
+  ${EndIf}
+  ; Started elevated and still no administrator (UAC off, say): no second round.
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/Elevated" $1
+  ${IfNot} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "$(NoElevation)" /SD IDOK
+    SetErrorLevel 2
+    Quit
+  ${EndIf}
+  Call InstallElevated
 FunctionEnd
 
-Section "Quelmar"
-  SetShellVarContext all
+; Runs this installer again as an administrator, for all users, and ends with its outcome. Refused,
+; the page stays (the user may choose "for me only"); silent, the installer ends with exit code 2.
+Function InstallElevated
+  StrCpy $0 "/AllUsers /Elevated"
+  ${If} ${Silent}
+    StrCpy $0 "/S $0"
+  ${EndIf}
+  HideWindow
+  ClearErrors
+  ExecShellWait "runas" "$EXEPATH" $0
+  ${If} ${Errors}
+    ${If} ${Silent}
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+    BringToFront
+    MessageBox MB_OK|MB_ICONINFORMATION "$(NoElevation)"
+    Abort
+  ${EndIf}
+  ; The elevated run showed its own outcome; here the machine's entry tells it. Quit in .onInit
+  ; ends with exit code 2 unless told otherwise.
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $1 == "${VERSION}"
+    SetErrorLevel 0
+  ${Else}
+    SetErrorLevel 2
+  ${EndIf}
+  Quit
+FunctionEnd
+
+Function ScopePageShow
+  ${If} $ScopeFixed == 1
+    Abort
+  ${EndIf}
+  !insertmacro MUI_HEADER_TEXT "$(ScopeTitle)" "$(ScopeSubtitle)"
+  nsDialogs::Create 1018
+  Pop $0
+  ${NSD_CreateRadioButton} 0 8u 100% 12u "$(ScopeCurrentUser)"
+  Pop $ScopeCurrentUser
+  ${NSD_CreateLabel} 12u 22u -12u 12u "$LOCALAPPDATA\Programs\Quelmar"
+  Pop $0
+  ${NSD_CreateRadioButton} 0 44u 100% 12u "$(ScopeAllUsers)"
+  Pop $ScopeAllUsers
+  ${NSD_CreateLabel} 12u 58u -12u 12u "$PROGRAMFILES64\Quelmar"
+  Pop $0
+  ${If} $DefaultAllUsers == 1
+    ${NSD_Check} $ScopeAllUsers
+  ${Else}
+    ${NSD_Check} $ScopeCurrentUser
+  ${EndIf}
+  ${If} $MultiUser.Privileges != "Admin"
+  ${AndIf} $MultiUser.Privileges != "Power"
+    ; BCM_SETSHIELD: the button asks for an administrator.
+    SendMessage $ScopeAllUsers 0x160C 0 1
+  ${EndIf}
+  nsDialogs::Show
+FunctionEnd
+
+Function ScopePageLeave
+  ${NSD_GetState} $ScopeAllUsers $0
+  ${If} $0 == ${BST_CHECKED}
+    StrCpy $DefaultAllUsers 1
+    Call ChooseAllUsers
+  ${Else}
+    StrCpy $DefaultAllUsers 0
+    Call MultiUser.InstallMode.CurrentUser
+  ${EndIf}
+FunctionEnd
+
+Function DirectoryPagePre
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; INSTALL
+
+Section "Quelmar" SecProgram
+  SectionIn RO
   SetOutPath "$INSTDIR"
+  Call CloseQuelmar
+  ; The program first: while it cannot go, nothing has changed. Then the rest, so that no file
+  ; is left over from the older version in place of this one's.
+  !insertmacro DELETE_OR_FAIL "" "$INSTDIR\quelmar.exe" "$(NotReplaced)"
+  !insertmacro DELETE_OR_FAIL "" "$INSTDIR\LICENSE.txt" "$(NotReplaced)"
+  !insertmacro DELETE_OR_FAIL "" "$INSTDIR\README.txt" "$(NotReplaced)"
+  !insertmacro DELETE_OR_FAIL "" "$INSTDIR\uninstall.exe" "$(NotReplaced)"
   File "/oname=quelmar.exe" "${PROGRAM}"
   File "/oname=LICENSE.txt" "${LICENSE}"
+  File "/oname=README.txt" "${README}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Quelmar.lnk" "$INSTDIR\quelmar.exe" "" "$INSTDIR\quelmar.exe" 0 \
-                 SW_SHOWNORMAL "" "Spulenrechner: Eigenkapazität und Induktivität"
+                 SW_SHOWNORMAL "" "$(ShortcutComment)"
 
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Quelmar"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Quelmar developers"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quelmar.exe,0"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+  ; SHCTX: HKLM for all users, HKCU for the user alone.
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "Quelmar"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\quelmar.exe,0"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ; Kilobytes, as the installed programs list shows it.
-  SectionGetSize 0 $0
-  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  SectionGetSize ${SecProgram} $0
+  WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
 SectionEnd
 
+Section /o "$(DesktopShortcut)" SecDesktop
+  CreateShortcut "$DESKTOP\Quelmar.lnk" "$INSTDIR\quelmar.exe" "" "$INSTDIR\quelmar.exe" 0 \
+                 SW_SHOWNORMAL "" "$(ShortcutComment)"
+SectionEnd
+
+; Which shortcut this install made, for its uninstaller; one an upgrade no longer wants goes.
+Section "-Desktop shortcut record"
+  ${If} ${SectionIsSelected} ${SecDesktop}
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "DesktopShortcut" 1
+  ${Else}
+    ${If} $HadDesktopShortcut == 1
+      Delete "$DESKTOP\Quelmar.lnk"
+    ${EndIf}
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "DesktopShortcut" 0
+  ${EndIf}
+SectionEnd
+
+; An upgrade keeps the earlier choice of a desktop shortcut and the earlier folder.
+Function SelectPreviousComponents
+  ReadRegDWORD $HadDesktopShortcut SHCTX "${UNINSTALL_KEY}" "DesktopShortcut"
+  ${If} $HadDesktopShortcut == 1
+    !insertmacro SelectSection ${SecDesktop}
+  ${EndIf}
+FunctionEnd
+
+Function ComponentsPagePre
+  Call SelectPreviousComponents
+FunctionEnd
+
+; UNINSTALL
+
+; The uninstaller removes from the scope its installation was made in: the entry that names its
+; folder tells which.
+Function un.onInit
+  !insertmacro MULTIUSER_UNINIT
+  !insertmacro CHECK_ELEVATION "un."
+  ReadRegStr $0 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 == $INSTDIR
+    Call un.MultiUser.InstallMode.CurrentUser
+  ${ElseIf} $1 == $INSTDIR
+    ${If} $MultiUser.Privileges == "Admin"
+    ${OrIf} $MultiUser.Privileges == "Power"
+      Call un.MultiUser.InstallMode.AllUsers
+    ${Else}
+      ${un.GetParameters} $2
+      ClearErrors
+      ${un.GetOptions} $2 "/Elevated" $3
+      ${IfNot} ${Errors}
+        MessageBox MB_OK|MB_ICONSTOP "$(UnElevatedFailed)" /SD IDOK
+        SetErrorLevel 2
+        Quit
+      ${EndIf}
+      Call un.UninstallElevated
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Function un.UninstallElevated
+  ; _?= comes last: everything after it is the folder.
+  StrCpy $0 "/Elevated _?=$INSTDIR"
+  ${If} ${Silent}
+    StrCpy $0 "/S $0"
+  ${EndIf}
+  ; This run's working folder is the one to remove: away from it, so that the elevated run can.
+  SetOutPath "$TEMP"
+  ClearErrors
+  ExecShellWait "runas" "$EXEPATH" $0
+  ; Refused or failed to start, or the machine's entry still names this folder.
+  StrCpy $1 $INSTDIR
+  ${IfNot} ${Errors}
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+  ${EndIf}
+  ${If} $1 == $INSTDIR
+    ${IfNot} ${Silent}
+      MessageBox MB_OK|MB_ICONSTOP "$(UnElevatedFailed)"
+    ${EndIf}
+    SetErrorLevel 2
+  ${Else}
+    SetErrorLevel 0
+  ${EndIf}
+  Quit
+FunctionEnd
+
 Section "Uninstall"
-  SetShellVarContext all
-  Delete "$SMPROGRAMS\Quelmar.lnk"
-  Delete "$INSTDIR\quelmar.exe"
-  Delete "$INSTDIR\LICENSE.txt"
-  Delete "$INSTDIR\uninstall.exe"
+  Call un.CloseQuelmar
+  ; The program first: while it cannot go, nothing else has gone and the entry stays.
+  !insertmacro DELETE_OR_FAIL "un." "$INSTDIR\quelmar.exe" "$(NotRemoved)"
+  !insertmacro DELETE_OR_FAIL "un." "$INSTDIR\LICENSE.txt" "$(NotRemoved)"
+  !insertmacro DELETE_OR_FAIL "un." "$INSTDIR\README.txt" "$(NotRemoved)"
+  !insertmacro DELETE_OR_FAIL "un." "$SMPROGRAMS\Quelmar.lnk" "$(NotRemoved)"
+  ReadRegDWORD $0 SHCTX "${UNINSTALL_KEY}" "DesktopShortcut"
+  ${If} $0 == 1
+    !insertmacro DELETE_OR_FAIL "un." "$DESKTOP\Quelmar.lnk" "$(NotRemoved)"
+  ${EndIf}
+  ; Run in place (_?=), the uninstaller cannot delete itself; its caller does.
+  ${If} $EXEPATH != "$INSTDIR\uninstall.exe"
+    !insertmacro DELETE_OR_FAIL "un." "$INSTDIR\uninstall.exe" "$(NotRemoved)"
+  ${EndIf}
+  ; Only if empty: a file the user put there stays, and with it the folder.
   RMDir "$INSTDIR"
-  DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

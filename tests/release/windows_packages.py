@@ -1,0 +1,372 @@
+#!/usr/bin/env python3
+"""The Windows downloads as a user installs them, under Wine on Xvfb.
+
+    windows_packages.py DIST OLDER_DIST AS_USER_DIST PROBE OUTDIR SCENARIO
+
+DIST holds this version's quelmar-VERSION-setup.exe, .msi and -windows.zip; OLDER_DIST the same
+made with a lower version, to upgrade from; AS_USER_DIST the same with an installer that takes
+the way of a user without administrator rights (Wine's user always has them). PROBE is window_probe.exe (it reads a shortcut's
+target). Each scenario starts from a prefix with no Quelmar installed and leaves none behind.
+Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not installed.
+"""
+
+import glob
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from run_e2e import BUTTON1, MASK_EDIT3, check, expect_results, replace_text
+from wine_session import WineSession
+from x11_session import Failure, missing_tools, wait_for
+
+SKIPPED = 77
+UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
+ENTRY = UNINSTALL + r"\Quelmar"
+PROGRAM_FILES = r"C:\Program Files"
+ALL_USERS_FOLDER = PROGRAM_FILES + r"\Quelmar"
+ALL_USERS_START_MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Quelmar.lnk"
+INSTALLED_FILES = ["LICENSE.txt", "README.txt", "quelmar.exe", "uninstall.exe"]
+
+
+class Packages:
+    """One version's three downloads."""
+
+    def __init__(self, folder):
+        setups = glob.glob(os.path.join(folder, "quelmar-*-setup.exe"))
+        if len(setups) != 1:
+            raise Failure(f"expected one quelmar-VERSION-setup.exe in {folder}, found {setups}")
+        self.version = re.fullmatch(r"quelmar-(.+)-setup\.exe", os.path.basename(setups[0])).group(1)
+        self.setup = setups[0]
+        self.msi = os.path.join(folder, f"quelmar-{self.version}.msi")
+        self.zip = os.path.join(folder, f"quelmar-{self.version}-windows.zip")
+
+
+class Prefix:
+    """Paths and registry entries of the session's Wine prefix."""
+
+    def __init__(self, s):
+        self.s = s
+        local, roaming = (self.variable(name) for name in ("LOCALAPPDATA", "APPDATA"))
+        self.user_folder = local + r"\Programs\Quelmar"
+        self.user_start_menu = roaming + r"\Microsoft\Windows\Start Menu\Programs\Quelmar.lnk"
+
+    def variable(self, name):
+        code, out = self.s.wine("cmd", "/c", "echo", f"%{name}%")
+        check(code == 0 and out.strip() not in ("", f"%{name}%"), f"cmd does not know %{name}%: {out!r}")
+        return out.strip()
+
+    def path(self, windows_path):
+        drive, rest = windows_path.split(":\\", 1)
+        return os.path.join(self.s.env["WINEPREFIX"], f"drive_{drive.lower()}", *rest.split("\\"))
+
+    def files(self, windows_folder):
+        folder = self.path(windows_folder)
+        return sorted(os.listdir(folder)) if os.path.isdir(folder) else None
+
+    def entry(self, root, key=ENTRY):
+        """The values of a registry key as {name: data}, or None when it is missing."""
+        code, out = self.s.wine("reg", "query", f"{root}\\{key}")
+        if code != 0:
+            return None
+        values = {}
+        for line in out.splitlines():
+            match = re.match(r"\s+(\S+)\s+REG_\w+\s+(.*)$", line)
+            if match:
+                values[match.group(1)] = match.group(2).strip()
+        return values
+
+    def shortcut_target(self, windows_path):
+        return self.s.probe("shortcut", windows_path)
+
+    def msi_entries(self):
+        """The installed programs' entries named Quelmar that Windows Installer made."""
+        code, out = self.s.wine("reg", "query", f"HKLM\\{UNINSTALL}")
+        check(code == 0, "no list of installed programs")
+        keys = [line.strip().rsplit("\\", 1)[1] for line in out.splitlines() if "\\Uninstall\\{" in line]
+        return {key: values for key in keys
+                if (values := self.entry("HKLM", f"{UNINSTALL}\\{key}")) and values.get("DisplayName") == "Quelmar"}
+
+
+def run(s, *argv, expect=0, timeout=120):
+    code, out = s.wine(*argv, timeout=timeout)
+    check(code == expect, f"{' '.join(argv)} ended with exit code {code}, expected {expect}; it said {out!r}")
+    return out
+
+
+def uninstall(s, p, folder):
+    """The silent uninstall as the installed programs' entry starts it: the uninstaller starts a
+    copy of itself and returns at once, and the folder goes last."""
+    run(s, folder + r"\uninstall.exe", "/S")
+    wait_for(f"the uninstaller to remove {folder}", lambda: p.files(folder) is None, timeout=60)
+
+
+def expect_installed(s, p, packages, root, folder, start_menu):
+    files = p.files(folder)
+    check(files == INSTALLED_FILES, f"installed in {folder}: {files}")
+    entry = p.entry(root)
+    check(entry is not None, f"no {root} entry in the installed programs")
+    for name, value in (("DisplayName", "Quelmar"), ("DisplayVersion", packages.version),
+                        ("InstallLocation", folder), ("UninstallString", f'"{folder}\\uninstall.exe"')):
+        check(entry.get(name) == value, f"the {root} entry's {name} is {entry.get(name)!r}, expected {value!r}")
+    target = p.shortcut_target(start_menu)
+    check(target == folder + r"\quelmar.exe", f"the Start-menu entry {start_menu} starts {target!r}")
+    readme = open(os.path.join(p.path(folder), "README.txt"), encoding="utf-8-sig", newline="").read()
+    check(f"Quelmar {packages.version} " in readme, "README.txt does not name the installed version")
+
+
+def expect_removed(p, root, folder, start_menu):
+    check(p.files(folder) is None, f"{folder} is left after uninstalling: {p.files(folder)}")
+    check(not os.path.exists(p.path(start_menu)), f"{start_menu} is left after uninstalling")
+    check(p.entry(root) is None, f"the {root} entry is left after uninstalling")
+
+
+def start_installed(s, p, folder):
+    s.start_program(p.path(folder + r"\quelmar.exe"))
+
+
+def clean(s, p):
+    """Removes what an earlier, failed run left, so that each scenario starts from nothing."""
+    for root, folder in (("HKCU", p.user_folder), ("HKLM", ALL_USERS_FOLDER)):
+        if p.files(folder) is not None:
+            s.wine(folder + r"\uninstall.exe", "/S", f"_?={folder}")
+            shutil.rmtree(p.path(folder), ignore_errors=True)
+        s.wine("reg", "delete", f"{root}\\{ENTRY}", "/f")
+    for key in p.msi_entries():
+        s.wine("msiexec", "/x", key, "/qn", timeout=120)
+
+
+# SCENARIOS
+
+def per_user(s, p, new, old, as_user):
+    """/S /CurrentUser: into the user's programs folder, with an entry of the user's own; nothing
+    into Program Files or the machine's entries. The licence reads well in a text box. The
+    silent uninstall removes all of it."""
+    program_files = sorted(os.listdir(p.path(PROGRAM_FILES)))
+    run(s, new.setup, "/S", "/CurrentUser")
+    expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
+    check(sorted(os.listdir(p.path(PROGRAM_FILES))) == program_files, "the per-user install wrote into Program Files")
+    check(p.entry("HKLM") is None, "the per-user install made an entry for all users")
+
+    licence = open(os.path.join(p.path(p.user_folder), "LICENSE.txt"), encoding="utf-8-sig", newline="").read()
+    check("\n" not in licence.replace("\r\n", ""), "LICENSE.txt has a line end that is not CRLF")
+    check("copy of this software and associated documentation files" in licence,
+          "LICENSE.txt keeps the licence's hard line breaks inside a paragraph")
+
+    uninstall(s, p, p.user_folder)
+    expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
+
+
+def all_users(s, p, new, old, as_user):
+    """/S /AllUsers (Wine's user is an administrator): into Program Files with the machine's
+    entry; the installed program calculates; the silent uninstall removes all of it."""
+    run(s, new.setup, "/S", "/AllUsers")
+    expect_installed(s, p, new, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+    check(p.files(p.user_folder) is None and p.entry("HKCU") is None,
+          "the install for all users also installed for the user alone")
+
+    start_installed(s, p, ALL_USERS_FOLDER)
+    replace_text(s, MASK_EDIT3, "330")
+    s.click(BUTTON1)
+    expect_results(s, "2,24626924712059", "11,6392094021808")
+    s.screenshot("installed")
+    code = s.close_main_window()
+    check(code == 0, f"the installed program ended with exit code {code}")
+
+    uninstall(s, p, ALL_USERS_FOLDER)
+    expect_removed(p, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+
+
+def without_admin(s, p, new, old, as_user):
+    """A user without administrator rights: silent with no switch, the installer installs for
+    the user alone; /AllUsers starts it again elevated, which installs for all users, and the
+    uninstaller of that install elevates the same way. The way without elevation could not
+    have written Program Files: its scope stays the user's."""
+    run(s, as_user.setup, "/S")
+    expect_installed(s, p, as_user, "HKCU", p.user_folder, p.user_start_menu)
+    check(p.entry("HKLM") is None, "the install without administrator rights made an entry for all users")
+    uninstall(s, p, p.user_folder)
+    expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
+
+    run(s, as_user.setup, "/S", "/AllUsers")
+    expect_installed(s, p, as_user, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+    check(p.entry("HKCU") is None and p.files(p.user_folder) is None,
+          "the elevated install also installed for the user alone")
+    uninstall(s, p, ALL_USERS_FOLDER)
+    expect_removed(p, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+
+
+def uninstall_running(s, p, new, old, as_user):
+    """A Quelmar that the uninstaller cannot close (on another desktop, as another user's would
+    be) makes it, and an install over it, fail with exit code 2 and say why, and nothing is
+    removed; one that runs on the user's desktop it closes, and then removes everything."""
+    run(s, new.setup, "/S", "/CurrentUser")
+    # A desktop of its own: the uninstaller finds no window of Quelmar, but quelmar.exe is in use.
+    s._spawn(["wine", "explorer", "/desktop=other,640x480", p.path(p.user_folder + r"\quelmar.exe")],
+             log="other-desktop")
+    wait_for("Quelmar to run on the other desktop", lambda: "quelmar.exe" in running_programs(s), timeout=60)
+    # Run in place (_?=), the uninstaller waits for its end and gives its exit code.
+    out = run(s, p.user_folder + r"\uninstall.exe", "/S", f"_?={p.user_folder}", expect=2)
+    check("quelmar.exe" in out and "in Gebrauch" in out, f"the failed uninstall does not say why: {out!r}")
+    expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
+    # Installing again over it fails the same way, instead of the installer's generic box.
+    out = run(s, new.setup, "/S", "/CurrentUser", expect=2)
+    check("quelmar.exe" in out and "nicht ersetzen" in out, f"the failed install does not say why: {out!r}")
+    expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
+    run(s, "taskkill", "/f", "/im", "quelmar.exe")
+
+    start_installed(s, p, p.user_folder)
+    uninstall(s, p, p.user_folder)
+    try:
+        code = s.app.wait(timeout=10)
+    except Exception:
+        raise Failure("the uninstaller removed the program folder, but the program still runs")
+    check(code == 0, f"the program closed by the uninstaller ended with exit code {code}")
+    expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
+
+
+def uninstall_asks(s, p, new, old, as_user):
+    """Not silent, the uninstaller asks the user to close a running Quelmar and removes nothing
+    meanwhile; once it is closed, Retry goes on and removes everything."""
+    run(s, new.setup, "/S", "/CurrentUser")
+    start_installed(s, p, p.user_folder)
+    s._spawn(["wine", p.path(p.user_folder + r"\uninstall.exe")], log="uninstaller")
+    caption = "Deinstallation von Quelmar"  # the wizard's ends with a space, the box's not
+
+    def windows():
+        found = s.x("xdotool", "search", "--onlyvisible", "--name", f"^{caption}", check=False)
+        return [int(w) for w in found.split() if s.window_name(w).strip() == caption]
+    wizard = wait_for("the uninstaller's window", lambda: windows()[0] if windows() else None, timeout=60)
+    s.x("xdotool", "windowactivate", "--sync", str(wizard))
+    s.key("Return")  # "Deinstallieren" on the confirmation page
+
+    def asked():
+        text = s.probe("box", caption)
+        return text if text and "Quelmar läuft noch" in text else None
+    wait_for("the box asking to close Quelmar", asked, timeout=30)
+    check(p.files(p.user_folder) == INSTALLED_FILES, "the uninstaller removed files while Quelmar runs")
+    code = s.close_main_window()
+    check(code == 0, f"the program ended with exit code {code}")
+
+    boxes = [w for w in windows() if w != wizard]
+    check(len(boxes) == 1, f"expected one box beside the uninstaller's window, found {boxes}")
+    s.x("xdotool", "windowactivate", "--sync", str(boxes[0]))
+    s.key("Return")  # Retry, the box's default button
+    wait_for("the uninstaller to remove the program folder", lambda: p.files(p.user_folder) is None, timeout=60)
+    expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
+    s.x("xdotool", "windowactivate", "--sync", str(wizard))
+    s.key("Return")  # "Beenden" on the last page
+    wait_for("the uninstaller's window to close", lambda: not windows(), timeout=20)
+
+
+def running_programs(s):
+    """The names of the prefix's processes, from wmic (which writes UTF-16)."""
+    with tempfile.TemporaryFile() as out:
+        subprocess.run(["wine", "wmic", "process", "get", "Name"], env=s.env, stdout=out,
+                       stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL, timeout=60)
+        out.seek(0)
+        return out.read().decode("utf-16", errors="replace").lower().split()
+
+
+def upgrade(s, p, new, old, as_user):
+    """The older version for all users, then the newer one run silently with no switch while the
+    older Quelmar runs: it closes the program and replaces the older version in place, one entry."""
+    check(old.version != new.version, f"the older packages have the same version {old.version}")
+    run(s, old.setup, "/S", "/AllUsers")
+    expect_installed(s, p, old, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+    start_installed(s, p, ALL_USERS_FOLDER)
+
+    run(s, new.setup, "/S")
+    try:
+        code = s.app.wait(timeout=10)
+    except Exception:
+        raise Failure("the installer replaced the program while it still runs")
+    check(code == 0, f"the program closed by the installer ended with exit code {code}")
+    expect_installed(s, p, new, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+    check(p.entry("HKCU") is None and p.files(p.user_folder) is None,
+          "the upgrade installed a second Quelmar for the user alone")
+
+    uninstall(s, p, ALL_USERS_FOLDER)
+    expect_removed(p, "HKLM", ALL_USERS_FOLDER, ALL_USERS_START_MENU)
+
+
+def msi(s, p, new, old, as_user):
+    """msiexec /i … /qn installs for all users with a Start-menu entry and an installed programs
+    entry; a later version replaces an earlier one (one entry); msiexec /x … /qn removes it."""
+    for packages in (old, new):
+        run(s, "msiexec", "/i", packages.msi, "/qn")
+        files = p.files(ALL_USERS_FOLDER)
+        check(files == ["LICENSE.txt", "README.txt", "quelmar.exe"], f"the MSI installed {files}")
+        entries = p.msi_entries()
+        versions = [values.get("DisplayVersion") for values in entries.values()]
+        check(versions == [packages.version], f"installed programs list Quelmar {versions}, expected "
+                                              f"[{packages.version!r}]")
+    # The package sets ALLUSERS=1, but Wine 8's msiexec still puts ProgramMenuFolder's shortcut
+    # into the user's Start menu (seen with msiinfo and under Wine 8.0); Windows puts it into the
+    # common one. Either is the MSI's Start-menu entry here.
+    start_menus = [ALL_USERS_START_MENU, p.user_start_menu]
+    made = [path for path in start_menus if os.path.exists(p.path(path))]
+    check(len(made) == 1, f"the MSI made the Start-menu entries {made}")
+    target = p.shortcut_target(made[0])
+    check(target == ALL_USERS_FOLDER + r"\quelmar.exe", f"the MSI's Start-menu entry starts {target!r}")
+
+    run(s, "msiexec", "/x", new.msi, "/qn")
+    check(p.files(ALL_USERS_FOLDER) is None, f"the MSI's removal left {p.files(ALL_USERS_FOLDER)}")
+    check(not os.path.exists(p.path(made[0])), "the MSI's removal left the Start-menu entry")
+    check(p.msi_entries() == {}, "the MSI's removal left its installed programs entry")
+
+
+def portable_zip(s, p, new, old, as_user):
+    """The zip holds quelmar.exe, the licence and the README in one folder; its quelmar.exe starts."""
+    folder = f"quelmar-{new.version}"
+    with zipfile.ZipFile(new.zip) as archive:
+        names = sorted(archive.namelist())
+        expected = sorted([folder + "/"] + [f"{folder}/{name}" for name in ("LICENSE.txt", "README.txt", "quelmar.exe")])
+        check(names == expected, f"the zip holds {names}")
+        unpacked = tempfile.mkdtemp(prefix="quelmar-zip-")
+        try:
+            archive.extractall(unpacked)
+            s.start_program(os.path.join(unpacked, folder, "quelmar.exe"))
+            s.screenshot("started")
+            code = s.close_main_window()
+            check(code == 0, f"the zip's quelmar.exe ended with exit code {code}")
+        finally:
+            shutil.rmtree(unpacked, ignore_errors=True)
+
+
+SCENARIOS = {f.__name__: f for f in (per_user, all_users, without_admin, uninstall_running, uninstall_asks,
+                                     upgrade, msi, portable_zip)}
+
+
+def main(argv):
+    if len(argv) != 7 or argv[6] not in SCENARIOS:
+        print(f"usage: {argv[0]} DIST OLDER_DIST AS_USER_DIST PROBE OUTDIR {{{'|'.join(SCENARIOS)}}}",
+              file=sys.stderr)
+        return 2
+    dist, older, as_user_dist, probe, outdir = map(os.path.abspath, argv[1:6])
+    name = argv[6]
+    missing = missing_tools() + ([] if shutil.which("wine") else ["wine"])
+    if missing:
+        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip wine)")
+        return SKIPPED
+    os.makedirs(outdir, exist_ok=True)
+    try:
+        new, old, as_user = Packages(dist), Packages(older), Packages(as_user_dist)
+        with WineSession(None, probe, outdir, name) as s:
+            p = Prefix(s)
+            clean(s, p)
+            SCENARIOS[name](s, p, new, old, as_user)
+    except Failure as failure:
+        print(f"FAIL: {name}: {failure}", file=sys.stderr)
+        return 1
+    print(f"PASS: {name}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
