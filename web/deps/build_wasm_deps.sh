@@ -5,6 +5,8 @@
 # A complete folder is reused as it is. The last line printed is the folder (the prefix for CMake).
 #   web/deps/build_wasm_deps.sh            build if missing, print the prefix
 #   web/deps/build_wasm_deps.sh --prefix   print the prefix only (fails when it is not built)
+#   web/deps/build_wasm_deps.sh --install  install the packages it needs, build nothing (so that a
+#                                          build started later in the background needs no apt)
 set -euo pipefail
 
 CACHE_ROOT=${QUELMAR_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quelmar/wasm}
@@ -92,6 +94,7 @@ fetch_source() {
 }
 
 install_missing "${PACKAGES[@]}"
+[ "${1:-}" = "--install" ] && exit 0
 GMP_VERSION=$(source_version libgmp-dev)
 MPFR_VERSION=$(source_version libmpfr-dev)
 # Epochs and colons make poor folder names.
