@@ -37,8 +37,6 @@ std::vector<Control> RadioButtonsOf(Control panel)
     return buttons;
 }
 
-const Control kPanels[] = {Control::Panel1, Control::Panel2, Control::Panel3};
-
 }  // namespace
 
 TEST_SUITE("core_window_description")
