@@ -11,9 +11,9 @@
   // Every handler runs through here: whatever the page's own script throws
   // is reported like a failure of the core, and never reaches the console.
   function guarded(handler) {
-    return function (event) {
+    return function () {
       try {
-        return handler.call(this, event);
+        return handler.apply(this, arguments);
       } catch (error) {
         reportUnexpected();
       }
@@ -258,8 +258,8 @@
     }
   }
 
-  function loadDecimalMark() {
-    core.callWithText(core._quelmar_load_decimal_mark, browserDecimalMark(), false);
+  function loadDecimalMark(separator) {
+    core.callWithText(core._quelmar_load_decimal_mark, separator, false);
   }
 
   function pagePath() {
@@ -308,13 +308,13 @@
     });
     window_.byName.Button1.addEventListener('click', guarded(function () { core._quelmar_calculate(); }));
     window_.root.addEventListener('keydown', guarded(cycleFocus));
-    window.addEventListener('languagechange', guarded(loadDecimalMark));
+    window.addEventListener('languagechange', guarded(function () { loadDecimalMark(browserDecimalMark()); }));
     window.addEventListener('resize', guarded(fit));
   }
 
-  function start(module) {
+  function start(module, separator) {
     core = module;
-    loadDecimalMark();
+    loadDecimalMark(separator);
     var description = JSON.parse(core.takeText(core._quelmar_description));
     unexpected = description.unexpectedFailure + '.';
     window_ = QuelmarWindow.build(description, document.querySelector('main.window'));
@@ -345,8 +345,12 @@
     navigator.serviceWorker.register('sw.js').catch(function () {});
   }
 
-  createQuelmarCore({ page: page })
-    .then(function (module) { return guarded(start)(module); })
+  var loading = createQuelmarCore({ page: page });
+  // The browser's number format takes a while the first time: it is read
+  // while the core compiles.
+  var separator = browserDecimalMark();
+  loading
+    .then(function (module) { return guarded(start)(module, separator); })
     .catch(function () {
       document.documentElement.dataset.failed = 'true';
     });
