@@ -294,6 +294,8 @@ def phone(b, server, shots):
     b.screenshot(shots('360'))
     b.click('Button1')
     expect_all(b, {'Edit1': DEFAULTS['Edit1']})
+    b.send('Emulation.setEmulatedMedia', features=[{'name': 'prefers-color-scheme', 'value': 'dark'}])
+    b.screenshot(shots('360-dark'))
 
 
 def offline(b, server, shots):
