@@ -24,12 +24,9 @@
     try {
       core._quelmar_report_unexpected();
     } catch (error) {
-      report(captionFromPath(), unexpected);
+      // Without the core there is no title rule: the window's caption stands in.
+      report(document.title, unexpected);
     }
-  }
-
-  function captionFromPath() {
-    return document.title;
   }
 
   // THE FAILURE BOX: one at a time, modal; Return or its button closes it,
@@ -97,12 +94,17 @@
       return;
     }
     frozenTexts = window_.fields.map(function (field) { return field.value; });
-    pauseTimer = setTimeout(guarded(function () {
-      // A refusal while finishing queues its own pause.
+    // A composition that ends during the pause ends unseen.
+    composition = null;
+    pauseTimer = setTimeout(function () {
       frozenTexts = null;
-      core._quelmar_finish_guard(next[0]);
-      nextPause();
-    }), next[1]);
+      try {
+        // A refusal while finishing queues its own pause.
+        guarded(core._quelmar_finish_guard)(next[0]);
+      } finally {
+        nextPause();
+      }
+    }, next[1]);
   }
 
   function dropDuringPause(event) {
@@ -122,7 +124,7 @@
   ['keydown', 'keypress', 'keyup', 'beforeinput', 'input', 'paste', 'cut', 'drop', 'dragstart', 'mousedown',
    'mouseup', 'click', 'dblclick', 'auxclick', 'contextmenu', 'pointerdown', 'pointerup', 'touchstart',
    'touchend', 'compositionstart', 'compositionend'].forEach(function (type) {
-    window.addEventListener(type, dropDuringPause, { capture: true, passive: false });
+    window.addEventListener(type, guarded(dropDuringPause), { capture: true, passive: false });
   });
 
   // WHAT THE CORE CALLS (Module.page)
