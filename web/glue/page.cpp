@@ -220,8 +220,10 @@ EMSCRIPTEN_KEEPALIVE void quelmar_calculate()
         PageForm form;
         Calculate(form);
         // A failure ends this before: its box speaks instead.
-        if (form.showedResults())
-            page_announce(form.announcement().data(), int(form.announcement().size()));
+        if (form.showedResults()) {
+            const std::u16string announcement = form.announcement();
+            page_announce(announcement.data(), int(announcement.size()));
+        }
     });
 }
 

@@ -11,9 +11,9 @@
   // Every handler runs through here: whatever the page's own script throws
   // is reported like a failure of the core, and never reaches the console.
   function guarded(handler) {
-    return function (event) {
+    return function () {
       try {
-        return handler.call(this, event);
+        return handler.apply(this, arguments);
       } catch (error) {
         reportUnexpected();
       }
@@ -24,12 +24,9 @@
     try {
       core._quelmar_report_unexpected();
     } catch (error) {
-      report(captionFromPath(), unexpected);
+      // Without the core there is no title rule: the window's caption stands in.
+      report(document.title, unexpected);
     }
-  }
-
-  function captionFromPath() {
-    return document.title;
   }
 
   // THE FAILURE BOX: one at a time, modal; Return or its button closes it,
@@ -97,12 +94,17 @@
       return;
     }
     frozenTexts = window_.fields.map(function (field) { return field.value; });
-    pauseTimer = setTimeout(guarded(function () {
-      // A refusal while finishing queues its own pause.
+    // A composition that ends during the pause ends unseen.
+    composition = null;
+    pauseTimer = setTimeout(function () {
       frozenTexts = null;
-      core._quelmar_finish_guard(next[0]);
-      nextPause();
-    }), next[1]);
+      try {
+        // A refusal while finishing queues its own pause.
+        guarded(core._quelmar_finish_guard)(next[0]);
+      } finally {
+        nextPause();
+      }
+    }, next[1]);
   }
 
   function dropDuringPause(event) {
@@ -122,7 +124,7 @@
   ['keydown', 'keypress', 'keyup', 'beforeinput', 'input', 'paste', 'cut', 'drop', 'dragstart', 'mousedown',
    'mouseup', 'click', 'dblclick', 'auxclick', 'contextmenu', 'pointerdown', 'pointerup', 'touchstart',
    'touchend', 'compositionstart', 'compositionend'].forEach(function (type) {
-    window.addEventListener(type, dropDuringPause, { capture: true, passive: false });
+    window.addEventListener(type, guarded(dropDuringPause), { capture: true, passive: false });
   });
 
   // WHAT THE CORE CALLS (Module.page)
@@ -258,8 +260,8 @@
     }
   }
 
-  function loadDecimalMark() {
-    core.callWithText(core._quelmar_load_decimal_mark, browserDecimalMark(), false);
+  function loadDecimalMark(separator) {
+    core.callWithText(core._quelmar_load_decimal_mark, separator, false);
   }
 
   function pagePath() {
@@ -308,13 +310,13 @@
     });
     window_.byName.Button1.addEventListener('click', guarded(function () { core._quelmar_calculate(); }));
     window_.root.addEventListener('keydown', guarded(cycleFocus));
-    window.addEventListener('languagechange', guarded(loadDecimalMark));
+    window.addEventListener('languagechange', guarded(function () { loadDecimalMark(browserDecimalMark()); }));
     window.addEventListener('resize', guarded(fit));
   }
 
-  function start(module) {
+  function start(module, separator) {
     core = module;
-    loadDecimalMark();
+    loadDecimalMark(separator);
     var description = JSON.parse(core.takeText(core._quelmar_description));
     unexpected = description.unexpectedFailure + '.';
     window_ = QuelmarWindow.build(description, document.querySelector('main.window'));
@@ -345,8 +347,12 @@
     navigator.serviceWorker.register('sw.js').catch(function () {});
   }
 
-  createQuelmarCore({ page: page })
-    .then(function (module) { return guarded(start)(module); })
+  var loading = createQuelmarCore({ page: page });
+  // The browser's number format takes a while the first time: it is read
+  // while the core compiles.
+  var separator = browserDecimalMark();
+  loading
+    .then(function (module) { return guarded(start)(module, separator); })
     .catch(function () {
       document.documentElement.dataset.failed = 'true';
     });

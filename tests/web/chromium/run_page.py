@@ -151,6 +151,12 @@ def key_filter(b, server, shots):
     expect(b, 'MaskEdit3', '1,52,5')
     expect_failure(b, "'1,52,5' ist kein gültiger Gleitkommawert.", shots, 'phone-keyboard')
     b.key('Enter')
+    # An input method's text is filtered when it is committed.
+    replace_text(b, 'MaskEdit3', '3')
+    b.send('Input.imeSetComposition', text='x.7', selectionStart=3, selectionEnd=3)
+    b.send('Input.insertText', text='x.7')
+    expect(b, 'MaskEdit3', '3,7')
+    check(dialog(b) is None, f'the composed text was reported: {dialog(b)}')
 
 
 def warning(b, server, shots):
@@ -198,6 +204,7 @@ def failure_box(b, server, shots):
     b.key('Enter')
     expect_failure(b, 'Gleitkommadivision durch Null.', shots, 'zero-divide')
     check(b.evaluate("document.activeElement.id") == 'FailureOk', 'the box has not got the focus')
+    check(b.text('Announcement') == '', 'a failed Calculate announced something')
     expect_all(b, {'Edit1': DEFAULTS['Edit1'], 'Edit2': DEFAULTS['Edit2']})
     b.key('Enter')
     check(dialog(b) is None, 'Return did not close the failure box')
@@ -287,10 +294,14 @@ def phone(b, server, shots):
     b.screenshot(shots('360'))
     b.click('Button1')
     expect_all(b, {'Edit1': DEFAULTS['Edit1']})
+    b.send('Emulation.setEmulatedMedia', features=[{'name': 'prefers-color-scheme', 'value': 'dark'}])
+    b.screenshot(shots('360-dark'))
 
 
 def offline(b, server, shots):
     b.wait_until('the service worker to control the page', 'navigator.serviceWorker.controller !== null', 20)
+    errors = b.send('Page.getInstallabilityErrors')['installabilityErrors']
+    check(not errors, f'not installable: {errors}')
     server.stop()
     b.reload()
     expect_all(b, DEFAULTS)
