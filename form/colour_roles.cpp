@@ -109,6 +109,21 @@ Rgb16 FromHsl(Hsl hsl)
     return {channel(h + 1.0f / 3.0f), channel(h), channel(h - 1.0f / 3.0f)};
 }
 
+// Moves the lightness by `step` (1/255 up or down) until the colour reaches
+// `contrast`: each step away from the background's lightness raises it. The
+// contrast is judged on the 16-bit colour, before it is narrowed.
+Rgb MovedInLightness(Rgb colour, Rgb background, double contrast, int step)
+{
+    Hsl hsl = ToHsl(colour);
+    for (; hsl.lightness >= 0 && hsl.lightness <= 255; hsl.lightness += step) {
+        const Rgb16 moved = FromHsl(hsl);
+        if (ContrastRatio(moved, Widened(background)) >= contrast)
+            return Narrowed(moved);
+    }
+    hsl.lightness = step > 0 ? 255 : 0;
+    return Narrowed(FromHsl(hsl));
+}
+
 }  // namespace
 
 double ContrastRatio(Rgb a, Rgb b) { return ContrastRatio(Widened(a), Widened(b)); }
@@ -122,16 +137,12 @@ bool IsDarkWindow(Rgb window)
 
 Rgb LightenedOn(Rgb colour, Rgb background, double contrast)
 {
-    Hsl hsl = ToHsl(colour);
-    // Lightness only grows, and with it the contrast to a dark background.
-    // The contrast is judged on the 16-bit colour, before it is narrowed.
-    for (; hsl.lightness <= 255; ++hsl.lightness) {
-        const Rgb16 lighter = FromHsl(hsl);
-        if (ContrastRatio(lighter, Widened(background)) >= contrast)
-            return Narrowed(lighter);
-    }
-    hsl.lightness = 255;
-    return Narrowed(FromHsl(hsl));
+    return MovedInLightness(colour, background, contrast, 1);
+}
+
+Rgb ContrastingOn(Rgb colour, Rgb background, double contrast)
+{
+    return MovedInLightness(colour, background, contrast, IsDarkWindow(background) ? 1 : -1);
 }
 
 std::optional<Rgb> FixedColour(TextColour role)

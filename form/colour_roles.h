@@ -33,6 +33,12 @@ bool IsDarkWindow(Rgb window);
 //   LightenedOn(navy, #323232, 4.95) -> #9797ff (navy itself is 1.25:1)
 Rgb LightenedOn(Rgb colour, Rgb background, double contrast);
 
+// The same, in either direction: lighter on a dark background, darker on a
+// light one, until `contrast` is reached; unchanged where it already is. For a
+// window that keeps every text readable in a light and a dark scheme (the page).
+//   ContrastingOn(red, #f0f0f0, 4.95) -> #d00000 (red itself is 3.5:1)
+Rgb ContrastingOn(Rgb colour, Rgb background, double contrast);
+
 // The fixed colour of a role: navy results, the red warning; none for the
 // window's text, which takes the platform's colour.
 std::optional<Rgb> FixedColour(TextColour role);

@@ -132,4 +132,34 @@ TEST_SUITE("core_colour_roles")
         // Where no lightness reaches the contrast, the lightest colour of the hue.
         CHECK(Hex(LightenedOn(kNavy, kBlack, 25)) == "#ffffff");
     }
+
+    // The page keeps both of its schemes readable: the red warning is darkened
+    // on the light window, where the desktop windows show it as it is.
+    TEST_CASE("a colour moved to a contrast in either direction")
+    {
+        struct Row {
+            Rgb colour;
+            Rgb background;
+        };
+        const Row rows[] = {
+            {kRed, {0xf0, 0xf0, 0xf0}}, {kNavy, {0xf0, 0xf0, 0xf0}}, {kRed, kWhite},
+            {kRed, {0x32, 0x32, 0x32}}, {kNavy, {0x32, 0x32, 0x32}}, {kNavy, kBlack},
+        };
+        const double contrast = kMinimumContrast * kGlyphMargin;
+        for (const Row& row : rows) {
+            const Rgb shown = ContrastingOn(row.colour, row.background, contrast);
+            INFO(Hex(row.colour), " on ", Hex(row.background), " -> ", Hex(shown));
+            CHECK(ContrastRatio(shown, row.background) >= contrast);
+            CHECK(Hue(shown) == doctest::Approx(Hue(row.colour)).epsilon(0.01));
+            // Lighter on dark, darker on light; a colour that already stands out stays.
+            if (ContrastRatio(row.colour, row.background) >= contrast)
+                CHECK(shown == row.colour);
+            else if (IsDarkWindow(row.background))
+                CHECK(ContrastRatio(shown, kBlack) > ContrastRatio(row.colour, kBlack));
+            else
+                CHECK(ContrastRatio(shown, kWhite) > ContrastRatio(row.colour, kWhite));
+        }
+        CHECK(ContrastingOn(kNavy, {0x32, 0x32, 0x32}, contrast) == LightenedOn(kNavy, {0x32, 0x32, 0x32}, contrast));
+        CHECK(Hex(ContrastingOn(kRed, {0xf0, 0xf0, 0xf0}, contrast)) == "#d00000");
+    }
 }

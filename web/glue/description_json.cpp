@@ -165,7 +165,7 @@ void WriteControl(JsonWriter& json, const ControlDescription& d)
     json.key(u"checked").boolean(d.checked);
     json.key(u"visible").boolean(d.visible);
     // The warning is announced as an alert when it is shown.
-    json.key(u"alert").boolean(d.id == Control::Label6);
+    json.key(u"alert").boolean(d.alert);
     json.close(u'}');
 }
 

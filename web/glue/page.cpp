@@ -5,6 +5,7 @@
 // reaches the browser.
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
 #include "form/announcement.h"
+#include "form/colour_roles.h"
 #include "input/key_filter.h"
 #include "input/range_guard.h"
 #include "platform/application_title.h"
@@ -205,6 +207,16 @@ EMSCRIPTEN_KEEPALIVE void quelmar_start(const char16_t* path, int length)
         SetEventPump([] {});
         RememberInitialTexts();
     });
+}
+
+// A fixed colour (0xRRGGBB) as it stands readable on a scheme's window colour.
+EMSCRIPTEN_KEEPALIVE int quelmar_readable_colour(int colour, int window)
+{
+    const auto unpacked = [](int rgb) {
+        return Rgb{std::uint8_t(rgb >> 16 & 0xFF), std::uint8_t(rgb >> 8 & 0xFF), std::uint8_t(rgb & 0xFF)};
+    };
+    const Rgb readable = ContrastingOn(unpacked(colour), unpacked(window), kMinimumContrast * kGlyphMargin);
+    return readable.red << 16 | readable.green << 8 | readable.blue;
 }
 
 EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_description(int* length)

@@ -320,7 +320,11 @@
     var description = JSON.parse(core.takeText(core._quelmar_description));
     unexpected = description.unexpectedFailure + '.';
     window_ = QuelmarWindow.build(description, document.querySelector('main.window'));
-    QuelmarWindow.applyColours(description);
+    QuelmarWindow.applyColours(description, function (colour, background) {
+      var pack = function (rgb) { return rgb[0] << 16 | rgb[1] << 8 | rgb[2]; };
+      var readable = core._quelmar_readable_colour(pack(colour), pack(background));
+      return [readable >> 16 & 0xFF, readable >> 8 & 0xFF, readable & 0xFF];
+    });
     core.callWithText(core._quelmar_start, pagePath(), false);
     // The window font first, so that the density rule measures it.
     var font = QuelmarWindow.windowFont(description);

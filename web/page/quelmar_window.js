@@ -219,72 +219,20 @@ var QuelmarWindow = (function () {
 
   // COLOURS
 
-  function luminance(rgb) {
-    var linear = rgb.map(function (channel) {
-      var c = channel / 255;
-      return c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
-    });
-    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
-  }
-
-  function contrast(a, b) {
-    var la = luminance(a), lb = luminance(b);
-    return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05);
-  }
-
-  function toHsl(rgb) {
-    var r = rgb[0] / 255, g = rgb[1] / 255, b = rgb[2] / 255;
-    var max = Math.max(r, g, b), min = Math.min(r, g, b), l = (max + min) / 2, h = 0, s = 0;
-    if (max !== min) {
-      var delta = max - min;
-      s = l > 0.5 ? delta / (2 - max - min) : delta / (max + min);
-      h = max === r ? (g - b) / delta + (g < b ? 6 : 0) : max === g ? (b - r) / delta + 2 : (r - g) / delta + 4;
-      h /= 6;
-    }
-    return [h, s, l];
-  }
-
-  function fromHsl(h, s, l) {
-    function channel(t) {
-      var q = l < 0.5 ? l * (1 + s) : l + s - l * s, p = 2 * l - q;
-      t = (t + 1) % 1;
-      var v = t < 1 / 6 ? p + (q - p) * 6 * t : t < 1 / 2 ? q : t < 2 / 3 ? p + (q - p) * (2 / 3 - t) * 6 : p;
-      return Math.round(v * 255);
-    }
-    return [channel(h + 1 / 3), channel(h), channel(h - 1 / 3)];
-  }
-
   function parseColour(text) {
     var hex = text.trim().replace('#', '');
     return [0, 2, 4].map(function (i) { return parseInt(hex.substr(i, 2), 16); });
   }
 
-  // A fixed text colour moved in lightness, hue and saturation kept, until
-  // it stands out from `background` by `ratio`; unchanged where it already
-  // does. Antialiased glyphs paint lighter than their colour, hence the margin.
-  function readableOn(rgb, background, ratio) {
-    var hsl = toHsl(rgb);
-    var lighter = luminance(background) < 0.18;
-    for (var step = 0; step <= 255; ++step) {
-      var l = Math.min(1, Math.max(0, hsl[2] + (lighter ? step : -step) / 255));
-      var candidate = fromHsl(hsl[0], hsl[1], l);
-      if (contrast(candidate, background) >= ratio)
-        return candidate;
-    }
-    return lighter ? [255, 255, 255] : [0, 0, 0];
-  }
-
-  var kTextContrast = 4.5;
-  var kGlyphMargin = 1.1;
-
   // The result and warning colours of both schemes, made readable on each
-  // scheme's window colour.
-  function applyColours(description) {
+  // scheme's window colour by the core's rule (`readable`: colour and
+  // background in, colour out, each as [red, green, blue]).
+  function applyColours(description, readable) {
     var style = getComputedStyle(document.documentElement);
     ['light', 'dark'].forEach(function (scheme) {
       var background = parseColour(style.getPropertyValue('--window-' + scheme));
       ['result', 'warning'].forEach(function (role) {
-        var rgb = readableOn(description.colours[role], background, kTextContrast * kGlyphMargin);
+        var rgb = readable(description.colours[role], background);
         document.documentElement.style.setProperty('--' + role + '-' + scheme, 'rgb(' + rgb.join(' ') + ')');
       });
     });
@@ -294,5 +242,5 @@ var QuelmarWindow = (function () {
     return cssFont(fontOf(description, 'window'), 1);
   }
 
-  return { build: build, windowFont: windowFont, density: density, layout: layout, applyColours: applyColours, contrast: contrast };
+  return { build: build, windowFont: windowFont, density: density, layout: layout, applyColours: applyColours };
 })();
