@@ -40,20 +40,8 @@ ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:a
 WINDOWS_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64 wine wine64 nsis wixl zip doctest-dev
                   fonts-wine fonts-liberation2 xvfb xdotool xclip x11-utils imagemagick openbox)
 
-as_root() {
-    if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
-}
-
-install_missing() {
-    local missing=() package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    as_root apt-get update
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-}
+# as_root and install_missing.
+source tools/install_missing.sh
 
 # build PRESET [CMAKE ARGS]: configures BUILD_DIR with a preset of CMakePresets.json, then builds.
 build() {

@@ -13,25 +13,14 @@ CACHE_ROOT=${QUELMAR_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quelmar/wasm}
 JOBS=${QUELMAR_WASM_DEPS_JOBS:-2}
 PACKAGES=(emscripten dpkg-dev autoconf automake libtool m4 make gcc libgmp-dev libmpfr-dev)
 
-as_root() {
-    if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
-}
-
-install_missing() {
-    local missing=() package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed' ||
-            missing+=("$package")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    as_root apt-get update
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
-}
+# as_root and install_missing.
+source "$(dirname "$0")/../../tools/install_missing.sh"
 
 # The source version behind the installed development package: the system's archive carries
 # exactly that source, and the cache key follows the system's own GMP and MPFR.
 source_version() {
-    dpkg-query -W -f='${source:Version}' "$1"
+    # The build machine's own architecture: an arm64 cross build installs the same package beside it.
+    dpkg-query -W -f='${source:Version}' "$1:$(dpkg --print-architecture)"
 }
 
 # deb-src lines for every deb entry of the system's sources, one-line and deb822 alike.
