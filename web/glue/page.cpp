@@ -278,5 +278,5 @@ EMSCRIPTEN_KEEPALIVE void quelmar_finish_guard(int position)
 }
 
 // What escapes the page's own script is reported like any other failure.
-EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(kUnexpectedFailureMessage); }
+EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(Translate(text::kUnexpectedFailure)); }
 }
