@@ -26,8 +26,10 @@ msgcat --sort-output "$work/texts.pot" "$work/desktop.pot" "$work/metainfo.pot" 
 # The creation date would differ on every run.
 sed -i '/^"POT-Creation-Date:/d' "$work/quelmar.pot"
 
+# The texts alone, one line each: gettext's versions wrap and order comments differently.
+msgids() { msgcat --no-wrap --sort-output --no-location "$1" | sed -n 's/^msgid //p'; }
 if [ "${1:-}" = --check ]; then
-    if ! diff -u po/quelmar.pot "$work/quelmar.pot"; then
+    if ! diff -u <(msgids po/quelmar.pot) <(msgids "$work/quelmar.pot"); then
         echo "po/quelmar.pot is behind the source texts: run tools/update_po.sh" >&2
         exit 1
     fi
