@@ -2,8 +2,8 @@
 
 // The main window as plain data: every control with its kind, name, place,
 // size, caption, font, colour, accessible name and tab order, the checked
-// unit buttons and the default texts. Both windows, Qt's and Win32's, build
-// themselves from it and write none of it again.
+// unit buttons and the default texts. Every window (Qt's, Win32's and the
+// page) builds itself from it and writes none of it again.
 
 #include <array>
 #include <cstdint>

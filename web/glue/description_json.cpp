@@ -124,6 +124,8 @@ std::u16string_view ColourName(TextColour colour)
     return u"system";
 }
 
+// The order of Tab is sent once, as the core derives it (focusOrder), not as
+// each control's tab order.
 void WriteControlName(JsonWriter& json, std::optional<Control> control)
 {
     if (control)
@@ -152,8 +154,6 @@ void WriteControl(JsonWriter& json, const ControlDescription& d)
     json.key(u"caption").string(InitialCaption(d.id));
     json.key(u"font").string(FontName(d.font));
     json.key(u"accessibleName").string(AccessibleName(d.id));
-    json.key(u"tabOrder");
-    WriteOptional(json, d.tabOrder);
     json.key(u"textPosition");
     WriteOptional(json, d.textPosition ? std::optional<int>(*d.textPosition) : std::nullopt);
     json.key(u"unitButton");

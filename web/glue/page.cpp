@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -61,8 +62,11 @@ namespace quelmar {
 
 namespace {
 
+// The page hands back null when the core's memory could not grow.
 std::u16string TakeText(char16_t* text, int length)
 {
+    if (text == nullptr)
+        throw std::bad_alloc();
     std::u16string taken(text, std::size_t(length));
     std::free(text);
     return taken;
@@ -279,4 +283,20 @@ EMSCRIPTEN_KEEPALIVE void quelmar_finish_guard(int position)
 
 // What escapes the page's own script is reported like any other failure.
 EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(kUnexpectedFailureMessage); }
+
+// The failure box's caption, and its text for `message`: the page keeps them
+// for a failure of the core itself, when it has to report without it.
+EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_title(int* length)
+{
+    std::u16string title;
+    Guarded([&] { title = Title(); });
+    return Returned(std::move(title), length);
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_report_text(const char16_t* message, int length, int* outLength)
+{
+    std::u16string text;
+    Guarded([&] { text = ReportText(std::u16string_view(message, std::size_t(length))); });
+    return Returned(std::move(text), outLength);
+}
 }

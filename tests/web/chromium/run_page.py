@@ -395,6 +395,52 @@ def long_paste(b, server, shots):
     expect_all(b, DEFAULTS)
 
 
+def unexpected_error(b, server, shots):
+    # The page's own script fails in a handler: the user is told, the console gets the error.
+    b.evaluate("document.execCommand = () => { throw new Error('the editing command failed'); }")
+    b.click('MaskEdit3')
+    b.key('End')
+    b.type('.')
+    expect_failure(b, 'Unerwarteter Fehler.', shots, 'box')
+    b.pump()
+    logged = [p for p in b.problems if 'the editing command failed' in p]
+    check(logged, f'the error was not logged: {b.problems}')
+    b.problems = [p for p in b.problems if p not in logged]
+    b.key('Enter')
+    replace_text(b, 'MaskEdit3', '330')
+    b.click('Button1')
+    expect_all(b, {'Edit1': '2,24626924712059', 'CLabel': 'nF'})
+
+
+def cannot_start(b, server, shots):
+    # Without WebAssembly, and with the core's download broken, the page says so instead of nothing.
+    b.send('Network.enable')
+    b.send('Network.setBypassServiceWorker', bypass=True)
+
+    def without_webassembly():
+        script = b.send('Page.addScriptToEvaluateOnNewDocument', source='delete globalThis.WebAssembly')
+        return lambda: b.send('Page.removeScriptToEvaluateOnNewDocument', identifier=script['identifier'])
+
+    def broken_download():
+        b.send('Network.setBlockedURLs', urls=['*quelmar_core.wasm*'])
+        return lambda: b.send('Network.setBlockedURLs', urls=[])
+
+    for name, arrange in (('no-webassembly', without_webassembly), ('broken-download', broken_download)):
+        undo = arrange()
+        b.send('Page.reload', ignoreCache=True)
+        b.wait_until(f'{name}: the page to give up', "document.documentElement.dataset.failed === 'true'", 20)
+        message = b.evaluate("(() => { const p = document.getElementById('CannotStart');"
+                             " return p.hidden ? null : [p.textContent, p.getBoundingClientRect().height]; })()")
+        check(message and message[0] and message[1] > 0, f'{name}: no message shown ({message})')
+        check(b.evaluate("document.querySelector('main').hidden"), f'{name}: the empty window shows')
+        b.screenshot(shots(name))
+        b.pump()
+        logged = [p for p in b.problems if p.startswith('console:')]
+        check(logged, f'{name}: nothing logged to the console: {b.problems}')
+        b.problems = []
+        undo()
+
+
 SCENARIOS = {
     'calculate_by_mouse': (calculate_by_mouse, 'de-DE'),
     'calculate_by_keyboard': (calculate_by_keyboard, 'de-DE'),
@@ -410,6 +456,8 @@ SCENARIOS = {
     'accessibility': (accessibility, 'de-DE'),
     'colours': (colours, 'de-DE'),
     'long_paste': (long_paste, 'de-DE'),
+    'unexpected_error': (unexpected_error, 'de-DE'),
+    'cannot_start': (cannot_start, 'de-DE'),
 }
 
 
