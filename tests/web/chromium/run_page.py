@@ -428,7 +428,8 @@ def cannot_start(b, server, shots):
     for name, arrange in (('no-webassembly', without_webassembly), ('broken-download', broken_download)):
         undo = arrange()
         b.send('Page.reload', ignoreCache=True)
-        b.wait_until(f'{name}: the page to give up', "document.documentElement.dataset.failed === 'true'", 20)
+        b.wait_until(f'{name}: the page to give up',
+                     "document.documentElement?.dataset.failed === 'true'", 20)
         message = b.evaluate("(() => { const p = document.getElementById('CannotStart');"
                              " return p.hidden ? null : [p.textContent, p.getBoundingClientRect().height]; })()")
         check(message and message[0] and message[1] > 0, f'{name}: no message shown ({message})')
