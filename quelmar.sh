@@ -18,8 +18,10 @@ cd "$(dirname "$0")"
 
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
 # qt6-wayland: the program runs natively on a Wayland desktop instead of under XWayland.
+# gettext and python3 turn po/ into the core's language table; appstream brings the rules by which
+# msgfmt translates the metainfo.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev doctest-dev fonts-wine fonts-liberation2
-                qt6-translations-l10n qt6-wayland)
+                qt6-translations-l10n qt6-wayland gettext python3 appstream)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi
                sway wtype grim wl-clipboard dbus-x11 lintian)
@@ -28,7 +30,7 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # (web/deps/build_wasm_deps.sh); g++ and doctest for the native build the differential test compares
 # with; Chromium for the page's tests; fonts-wine for the Tahoma the page ships.
 WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dpkg-dev autoconf automake
-              libtool m4 make chromium python3-websocket fonts-wine)
+              libtool m4 make chromium python3-websocket fonts-wine gettext python3)
 # The downloads and their checks: the .deb by cpack with dpkg-shlibdeps, judged by lintian and
 # installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip.
 RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl)
@@ -37,7 +39,7 @@ ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:a
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl and zip
 # for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New Roman's stand-in
 # from fonts-liberation2.
-WINDOWS_PACKAGES=(cmake ninja-build python3 g++-mingw-w64-x86-64 wine wine64 nsis wixl zip doctest-dev
+WINDOWS_PACKAGES=(cmake ninja-build python3 gettext g++-mingw-w64-x86-64 wine wine64 nsis wixl zip doctest-dev
                   fonts-wine fonts-liberation2 xvfb xdotool xclip x11-utils imagemagick openbox)
 
 # as_root and install_missing.

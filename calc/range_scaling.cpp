@@ -4,6 +4,8 @@
 #include "platform/event_pump.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
+#include "platform/language.h"
+#include "platform/texts.h"
 
 namespace quelmar {
 
@@ -35,11 +37,7 @@ void TakeStep(double& scaled) { scaled = StoreToDouble(Mul(scaled, kStepFactor))
 
 }  // namespace
 
-std::u16string ZeroSelfCapMessage()
-{
-    return u"Eigenkapazität ist 0: Resonanzfrequenz (mit ext. C) und externe Kapazität "
-           u"müssen größer als 0 sein";
-}
+std::u16string ZeroSelfCapMessage() { return std::u16string(Translate(text::kZeroSelfCapacitance)); }
 
 std::u16string ScaleCapacitance()
 {

@@ -1,16 +1,15 @@
 #include "form/announcement.h"
 
-#include "form/window_description.h"
+#include "platform/language.h"
+#include "platform/texts.h"
 
 namespace quelmar {
 
 namespace {
 
-std::u16string Spoken(Control field, std::u16string_view number, std::u16string_view unit)
+std::u16string WithUnit(std::u16string_view number, std::u16string_view unit)
 {
-    std::u16string spoken = AccessibleName(field);
-    spoken += u' ';
-    spoken += number;
+    std::u16string spoken(number);
     if (!unit.empty()) {
         spoken += u' ';
         spoken += unit;
@@ -23,7 +22,9 @@ std::u16string Spoken(Control field, std::u16string_view number, std::u16string_
 std::u16string ResultAnnouncement(std::u16string_view selfCap, std::u16string_view capUnit,
                                   std::u16string_view inductance, std::u16string_view indUnit)
 {
-    return Spoken(Control::Edit1, selfCap, capUnit) + u", " + Spoken(Control::Edit2, inductance, indUnit);
+    // The language's own template: its word order and punctuation may differ.
+    const std::u16string first = Substitute(Translate(text::kResultAnnouncement), u"%1$s", WithUnit(selfCap, capUnit));
+    return Substitute(first, u"%2$s", WithUnit(inductance, indUnit));
 }
 
 }  // namespace quelmar

@@ -2,8 +2,9 @@
 
 // The main window as plain data: every control with its kind, name, place,
 // size, caption, font, colour, accessible name and tab order, the checked
-// unit buttons and the default texts. Every window (Qt's, Win32's and the
-// page) builds itself from it and writes none of it again.
+// unit buttons and the default texts, in German as the window was designed.
+// Every window (Qt's, Win32's, the page) builds itself from it, through
+// form/window_layout.h for the current language, and writes none of it again.
 
 #include <array>
 #include <cstdint>
@@ -93,9 +94,12 @@ struct ControlDescription {
     ControlKind kind{};
     std::optional<Control> panel{};  // the radio buttons' panel; none: on the window
     Rect bounds{};                   // a label's size is that of its caption at design resolution
-    // Labels and the button. Fields show their text from InitialTexts(), radio
-    // buttons the caption of their unit (kUnitButtons).
+    // Labels and the button, in German as designed. Fields show their text
+    // from InitialTexts(), radio buttons the caption of their unit (kUnitButtons).
     std::u16string_view caption{};
+    // A label's words without its leader dots or the warning's "!!!": the
+    // source text that other languages translate (platform/texts.h).
+    std::u16string_view words{};
     const FontDescription* font = nullptr;
     // Fields and panels are named for screen readers; so is the warning,
     // without its exclamation marks. Labels and radio buttons take theirs
@@ -124,15 +128,25 @@ Control FieldAt(SavedTextPosition position);
 // The radio button of unit button `button` (0 for RB1 … 8 for RB9).
 Control UnitButtonControl(int button);
 
-// The name a screen reader says for a control: its own accessible name; for a
-// label, that of the field it names (the leader dots are for the eye); for a
-// radio button, its caption and its panel's name ("kHz, Einheit der
-// Resonanzfrequenz"). Empty for a control that is spoken by its caption,
-// which may change (CLabel, LLabel, Button1).
+// The name a screen reader says for a control, in the current language: its
+// own accessible name; for a label, that of the field it names (the leader
+// dots are for the eye); for a radio button, its caption and its panel's name
+// ("kHz, Einheit der Resonanzfrequenz"). Empty for a control that is spoken
+// by its caption, which may change (CLabel, LLabel, Button1).
 std::u16string AccessibleName(Control control);
 
-// The caption a control shows at start (a field's text is its initial text).
+// The caption a control shows at start, in the current language (a field's
+// text is its initial text). In German a label's is its designed caption; in
+// another language its words with the fewest leader dots, which the layout
+// fills to the labels' column (form/window_layout.h).
 std::u16string InitialCaption(Control control);
+
+// The fewest leader dots a label of another language keeps, so that it still
+// reads as a label for the field to its right.
+inline constexpr int kMinimumLeaderDots = 3;
+
+// A label's words in the current language, without dots or "!!!".
+std::u16string_view LabelWords(Control control);
 
 // Every control that can take the focus, in the order Tab visits them: the
 // window's controls by tab order, each panel's buttons in its place by theirs.

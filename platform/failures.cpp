@@ -1,30 +1,21 @@
 #include "platform/failures.h"
 
+#include "platform/language.h"
+#include "platform/texts.h"
+
 namespace quelmar {
 
-namespace {
-
-std::u16string Quoted(std::u16string_view text, std::u16string_view after)
-{
-    std::u16string message;
-    message.reserve(text.size() + after.size() + 1);
-    message += u'\'';
-    message += text;
-    message += after;
-    return message;
-}
-
-}  // namespace
-
-EConvertError::EConvertError(std::u16string_view text) : Exception(Quoted(text, u"' ist kein gültiger Gleitkommawert"))
+// Each message is given in the language current when the failure is raised.
+EConvertError::EConvertError(std::u16string_view text)
+    : Exception(Substitute(Translate(text::kNotANumber), u"%s", text))
 {
 }
 
-EInvalidOp::EInvalidOp() : Exception(u"Ungültige Gleitkommaoperation") {}
+EInvalidOp::EInvalidOp() : Exception(std::u16string(Translate(text::kInvalidOperation))) {}
 
-EZeroDivide::EZeroDivide() : Exception(u"Gleitkommadivision durch Null") {}
+EZeroDivide::EZeroDivide() : Exception(std::u16string(Translate(text::kDivisionByZero))) {}
 
-EOverflow::EOverflow() : Exception(u"Gleitkommaüberlauf") {}
+EOverflow::EOverflow() : Exception(std::u16string(Translate(text::kOverflow))) {}
 
 std::u16string ReportText(std::u16string_view message)
 {

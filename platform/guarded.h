@@ -6,12 +6,10 @@
 #include <utility>
 
 #include "platform/failures.h"
+#include "platform/language.h"
+#include "platform/texts.h"
 
 namespace quelmar {
-
-// Messages for what escapes a handler without being one of the program's own failures.
-inline constexpr std::u16string_view kOutOfMemoryMessage = u"Zu wenig Arbeitsspeicher";
-inline constexpr std::u16string_view kUnexpectedFailureMessage = u"Unerwarteter Fehler";
 
 // Runs one handler. A failure ends the handler and its message goes to
 // `report`, which shows it (each window has its own box, and applies
@@ -26,9 +24,9 @@ void RunGuarded(Handler&& handler, Report&& report) noexcept
     } catch (const Exception& failure) {
         report(std::u16string_view(failure.message()));
     } catch (const std::bad_alloc&) {
-        report(kOutOfMemoryMessage);
+        report(Translate(text::kOutOfMemory));
     } catch (...) {
-        report(kUnexpectedFailureMessage);
+        report(Translate(text::kUnexpectedFailure));
     }
 }
 

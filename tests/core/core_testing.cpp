@@ -7,6 +7,7 @@
 #include "platform/bit_cast.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
+#include "platform/language.h"
 
 namespace quelmar::testing {
 
@@ -19,12 +20,14 @@ CleanSlate::CleanSlate()
     CalcState = CalcStateRecord{};
     ResetFloatingPointUnit();
     LoadDecimalMark(u",");
+    SetLanguage(kSourceLanguage);
 }
 
 CleanSlate::~CleanSlate()
 {
     ResetFloatingPointUnit();
     LoadDecimalMark(u",");
+    SetLanguage(kSourceLanguage);
 }
 
 }  // namespace quelmar::testing

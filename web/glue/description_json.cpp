@@ -220,7 +220,7 @@ std::u16string DescriptionJson()
     json.close(u'}');
 
     json.key(u"designTextHeight").number(kDesignTextHeight);
-    json.key(u"unexpectedFailure").string(kUnexpectedFailureMessage);
+    json.key(u"unexpectedFailure").string(Translate(text::kUnexpectedFailure));
 
     json.close(u'}');
     return json.take();

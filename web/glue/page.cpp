@@ -282,7 +282,7 @@ EMSCRIPTEN_KEEPALIVE void quelmar_finish_guard(int position)
 }
 
 // What escapes the page's own script is reported like any other failure.
-EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(kUnexpectedFailureMessage); }
+EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(Translate(text::kUnexpectedFailure)); }
 
 // The failure box's caption, and its text for `message`: the page keeps them
 // for a failure of the core itself, when it has to report without it.

@@ -1,0 +1,256 @@
+// The program's languages: every catalogue complete and true to its
+// placeholders, the choice of a language from the user's list, the texts the
+// core gives in it, and the window laid out for it by the column rule.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "form/announcement.h"
+#include "form/window_layout.h"
+#include "platform/failures.h"
+#include "platform/language.h"
+#include "platform/language_table.h"
+#include "platform/texts.h"
+#include "tests/core/core_testing.h"
+
+using namespace quelmar;
+using namespace quelmar::testing;
+using namespace std::string_literals;
+
+namespace {
+
+std::size_t Count(std::u16string_view text, std::u16string_view part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::u16string_view::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+// Dots and blanks narrow, every other character wide, as a proportional face
+// draws them: enough to hold the layout's rule against exact numbers.
+class Proportional : public TextMeasure {
+public:
+    Proportional(double wide, double narrow) : wide_(wide), narrow_(narrow) {}
+    double Width(std::u16string_view text, const FontDescription&) const override
+    {
+        double width = 0;
+        for (const char16_t c : text)
+            width += c == u'.' || c == u' ' ? narrow_ : wide_;
+        return width;
+    }
+
+private:
+    double wide_;
+    double narrow_;
+};
+
+bool Overlap(const Rect& a, const Rect& b)
+{
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+bool IsOnWindow(Control control) { return !Describe(control).panel; }
+
+}  // namespace
+
+TEST_SUITE("core_language")
+{
+    TEST_CASE("every catalogue translates every source text and keeps its placeholders")
+    {
+        CHECK(catalogue::kSourceTexts.size() >= 20);
+        for (const catalogue::Catalogue& c : catalogue::kCatalogues) {
+            CAPTURE(c.language);
+            for (const std::u16string_view source : catalogue::kSourceTexts) {
+                CAPTURE(Utf8(std::u16string(source)));
+                const std::u16string_view translated = Translate(source, c.language);
+                CHECK(translated != std::u16string_view());
+                // Unit names and "OK" may read the same; a sentence may not.
+                if (source.size() > 20)
+                    CHECK(translated != source);
+                for (const std::u16string_view placeholder : {u"%1$s", u"%2$s"})
+                    CHECK(Count(translated, placeholder) == Count(source, placeholder));
+                CHECK(Count(translated, u"'%s'") == Count(source, u"'%s'"));
+            }
+        }
+    }
+
+    TEST_CASE("the first of the user's languages that the program has is chosen")
+    {
+        struct Row {
+            std::vector<std::string> user;
+            std::string_view chosen;
+        };
+        const Row rows[] = {
+            {{"fr-FR", "en"}, "fr"},
+            {{"en-GB"}, "en"},
+            {{"de-AT", "en"}, "de"},
+            {{"pt-PT"}, "pt_BR"},
+            {{"pt_BR.UTF-8"}, "pt_BR"},
+            {{"sv", "ko", "nl_BE.UTF-8@euro"}, "nl"},
+            {{"zh-TW", "ja"}, "ja"},  // Traditional takes Simplified only as a last resort
+            {{"zh-Hant-HK", "ko"}, "zh_CN"},
+            {{"zh-Hans-SG", "ja"}, "zh_CN"},
+            {{"zh", "en"}, "zh_CN"},
+            {{"UK"}, "uk"},  // case does not matter
+            {{"ko", "sv"}, "de"},
+            {{}, "de"},
+            {{"", "C", "POSIX"}, "de"},
+            {{"qps"}, "qps"},
+        };
+        for (const Row& row : rows) {
+            CAPTURE(row.chosen);
+            CHECK(ChooseLanguage(row.user) == row.chosen);
+        }
+    }
+
+    TEST_CASE("the user's languages in gettext's order")
+    {
+        using List = std::vector<std::string>;
+        CHECK(GettextLanguages("fr:en", "", "", "de_DE.UTF-8") == List{"fr", "en", "de_DE.UTF-8"});
+        CHECK(GettextLanguages(nullptr, "ja_JP.UTF-8", "fr_FR.UTF-8", "de_DE.UTF-8") == List{"ja_JP.UTF-8"});
+        CHECK(GettextLanguages("", "", "fr_FR.UTF-8", "de_DE.UTF-8") == List{"fr_FR.UTF-8"});
+        CHECK(GettextLanguages("::es::", nullptr, nullptr, "it_IT") == List{"es", "it_IT"});
+        // Under the C locale gettext translates nothing, LANGUAGE or not.
+        CHECK(GettextLanguages("fr", "C", "", "") == List{});
+        CHECK(GettextLanguages("fr", "", "", "C.UTF-8") == List{});
+        CHECK(GettextLanguages("fr", nullptr, nullptr, nullptr) == List{});
+    }
+
+    TEST_CASE("an explicit language on the command line")
+    {
+        using Args = std::vector<std::string>;
+        CHECK(LanguageArgument(Args{"quelmar", "--language", "fr"}) == "fr");
+        CHECK(LanguageArgument(Args{"quelmar", "--language=ja"}) == "ja");
+        CHECK(LanguageArgument(Args{"quelmar", "--language"}) == std::nullopt);
+        CHECK(LanguageArgument(Args{"quelmar", "--language="}) == std::nullopt);
+        CHECK(LanguageArgument(Args{"quelmar", "--languages=fr"}) == std::nullopt);
+        CHECK(LanguageArgument(Args{"quelmar"}) == std::nullopt);
+    }
+
+    TEST_CASE("an unknown or source language gives German")
+    {
+        CleanSlate slate;
+        SetLanguage("fr");
+        CHECK(CurrentLanguage() == "fr");
+        SetLanguage("xx");
+        CHECK(CurrentLanguage() == "de");
+        SetLanguage("pt-PT");
+        CHECK(CurrentLanguage() == "pt_BR");
+        CHECK(CurrentLanguageTag() == "pt-BR");
+        SetLanguage("de");
+        CHECK(Translate(text::kInductance) == u"Induktivität");
+    }
+
+    TEST_CASE("failures, names and the announcement speak the current language")
+    {
+        CleanSlate slate;
+        SetLanguage("en");
+        // The typed text is put in as it is, a "%s" in it included.
+        CHECK(EConvertError(u"1%s,2").message() == u"'1%s,2' is not a valid floating point value"s);
+        CHECK(EInvalidOp().message() == u"Invalid floating point operation"s);
+        CHECK(EZeroDivide().message() == u"Floating point division by zero"s);
+        CHECK(EOverflow().message() == u"Floating point overflow"s);
+        CHECK(AccessibleName(Control::Label2) == AccessibleName(Control::MaskEdit2));
+        CHECK(AccessibleName(Control::RB2) == u"kHz, " + std::u16string(Translate(text::kResonanceUnit)));
+        CHECK(ResultAnnouncement(u"22.4626924712059", u"pF", u"1.16392094021808", u"mH") ==
+              u"Self-capacitance 22.4626924712059 pF, inductance 1.16392094021808 mH"s);
+        SetLanguage("de");
+        CHECK(EConvertError(u"x").message() == u"'x' ist kein gültiger Gleitkommawert"s);
+        CHECK(ResultAnnouncement(u"22,4626924712059", u"pF", u"1,16392094021808", u"mH") ==
+              u"Eigenkapazität 22,4626924712059 pF, Induktivität 1,16392094021808 mH"s);
+    }
+
+    TEST_CASE("German whose texts fit is laid out exactly as designed")
+    {
+        CleanSlate slate;
+        const WindowLayout layout = LayOutWindow(Proportional(5.0, 3.0));
+        CHECK(layout.labelColumnGrowth == 0);
+        CHECK(layout.clientWidth == kMainWindow.clientWidth);
+        CHECK(layout.clientHeight == kMainWindow.clientHeight);
+        for (const ControlDescription& d : kControls) {
+            CAPTURE(d.name);
+            CHECK(layout[d.id].bounds.left == d.bounds.left);
+            CHECK(layout[d.id].bounds.width == d.bounds.width);
+            CHECK(layout[d.id].caption == InitialCaption(d.id));
+        }
+        CHECK(layout[Control::Label2].caption == u"Resonanzfrequenz (mit ext. C) ."s);
+    }
+
+    TEST_CASE("German drawn wider than designed widens the column and keeps its captions")
+    {
+        CleanSlate slate;
+        // "Resonanzfrequenz (mit ext. C) .": 25 wide and 6 narrow, 168 against 155;
+        // the other labels still fit (Label3, the next widest, 150 against 153).
+        const WindowLayout layout = LayOutWindow(Proportional(6.0, 3.0));
+        CHECK(layout.labelColumnGrowth == 13);
+        CHECK(layout[Control::Label2].caption == u"Resonanzfrequenz (mit ext. C) ."s);
+        CHECK(layout[Control::MaskEdit2].bounds.left == Describe(Control::MaskEdit2).bounds.left + 13);
+        CHECK(layout[Control::Panel3].bounds.left == Describe(Control::Panel3).bounds.left + 13);
+        CHECK(layout[Control::RB7].bounds.left == Describe(Control::RB7).bounds.left);  // within its panel
+        CHECK(layout[Control::Label1].bounds.left == Describe(Control::Label1).bounds.left);
+        CHECK(layout.clientWidth == kMainWindow.clientWidth + 13);
+    }
+
+    TEST_CASE("another language fills the labels' column with dots and widens it only when needed")
+    {
+        CleanSlate slate;
+        SetLanguage("en");
+        const Proportional measure(4.5, 3.0);
+        const WindowLayout narrow = LayOutWindow(measure);
+        // English's words fit: the column stays, and the dots fill each label's width.
+        CHECK(narrow.labelColumnGrowth == 0);
+        for (const Control label :
+             {Control::Label1, Control::Label2, Control::Label3, Control::Label4, Control::Label5}) {
+            const std::u16string& caption = narrow[label].caption;
+            const FontDescription& font = *Describe(label).font;
+            CAPTURE(Utf8(caption));
+            CHECK(caption.starts_with(std::u16string(LabelWords(label)) + u" ..."));
+            CHECK(measure.Width(caption, font) <= Describe(label).bounds.width);
+            CHECK(measure.Width(caption + u'.', font) > Describe(label).bounds.width);
+        }
+        // "Resonant frequency (with ext. C) ...": 27 wide, 9 narrow, 189 against 155.
+        const WindowLayout wide = LayOutWindow(Proportional(6.0, 3.0));
+        CHECK(wide.labelColumnGrowth == 34);
+        CHECK(wide[Control::Label2].caption == u"Resonant frequency (with ext. C) ..."s);
+        CHECK(wide[Control::Edit2].bounds.left == Describe(Control::Edit2).bounds.left + 34);
+        CHECK(wide.clientWidth == kMainWindow.clientWidth + 34);
+    }
+
+    TEST_CASE("every language and the pseudo-language lay out without overlap or cut")
+    {
+        CleanSlate slate;
+        for (const std::string_view language : Languages()) {
+            CAPTURE(language);
+            SetLanguage(language);
+            const Proportional measure(6.0, 3.0);
+            const WindowLayout layout = LayOutWindow(measure);
+            for (const ControlDescription& a : kControls) {
+                CAPTURE(a.name);
+                const ControlPlacement& placed = layout[a.id];
+                if (IsOnWindow(a.id)) {
+                    CHECK(placed.bounds.left >= 0);
+                    CHECK(placed.bounds.left + placed.bounds.width <= layout.clientWidth);
+                }
+                // Labels and the button hold their caption.
+                if (a.kind == ControlKind::Label)
+                    CHECK(measure.Width(placed.caption, *a.font) <= placed.bounds.width);
+                if (a.kind == ControlKind::PushButton)
+                    CHECK(measure.Width(placed.caption, *a.font) + 2 * kButtonCaptionMargin <= placed.bounds.width);
+                for (const ControlDescription& b : kControls) {
+                    // The Parts' Label2 ends one pixel into its field; a label's own
+                    // field is compared by the column rule instead.
+                    if (a.id >= b.id || !IsOnWindow(a.id) || !IsOnWindow(b.id) || a.labels == b.id)
+                        continue;
+                    CAPTURE(b.name);
+                    CHECK_FALSE(Overlap(placed.bounds, layout[b.id].bounds));
+                }
+                if (a.labels) {
+                    const int labelEnd = placed.bounds.left + placed.bounds.width;
+                    CHECK(labelEnd <= layout[*a.labels].bounds.left + 1);
+                }
+            }
+        }
+    }
+}
