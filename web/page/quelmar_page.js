@@ -134,6 +134,9 @@ for (const type of ['keydown', 'keypress', 'keyup', 'beforeinput', 'input', 'pas
 
 // WHAT THE CORE CALLS (Module.page)
 
+// The description whose fonts the core's layout measures with.
+let measuring = null;
+
 const announcement = document.getElementById('Announcement');
 let announceTimer = null;
 
@@ -145,6 +148,7 @@ const page = {
   showWarning: (visible) => { shown.alert.hidden = !visible; },
   waitWarning,
   report,
+  textWidth: (text, font) => QuelmarWindow.textWidth(measuring, font, text),
   // Emptied first, so that the same results are announced again.
   announce: (text) => {
     announcement.textContent = '';
@@ -312,14 +316,67 @@ function bindEvents() {
   });
   shown.button.addEventListener('click', guarded(() => core._quelmar_calculate()));
   shown.root.addEventListener('keydown', guarded(cycleFocus));
-  window.addEventListener('languagechange', guarded(() => loadDecimalMark(browserDecimalMark())));
+  window.addEventListener('languagechange', guarded(languageChanged));
   window.addEventListener('resize', guarded(fit));
+}
+
+// LANGUAGE: ?lang=CODE, else the browser's languages; the core chooses.
+
+function userLanguages() {
+  const asked = new URLSearchParams(location.search).get('lang');
+  if (asked)
+    return [asked];
+  return navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language];
+}
+
+// The window in the core's language, laid out with the page's fonts. Their
+// fallbacks follow the document's language, so it is set before measuring.
+function describe(fonts) {
+  measuring = fonts;
+  let description = JSON.parse(core.takeText(core._quelmar_description));
+  if (description.language !== document.documentElement.lang) {
+    document.documentElement.lang = description.language;
+    description = JSON.parse(core.takeText(core._quelmar_description));
+  }
+  return description;
+}
+
+function chooseLanguage() {
+  core.callWithText(core._quelmar_choose_language, userLanguages().join('\n'), false);
+}
+
+// The texts the page keeps for a failure of the core itself, and the failure box's button.
+function keepFailureTexts(description) {
+  unexpected = [core.takeText(core._quelmar_title),
+                core.callWithText(core._quelmar_report_text, description.unexpectedFailure, true)];
+  boxOk.textContent = description.ok;
+}
+
+function languageChanged() {
+  loadDecimalMark(browserDecimalMark());
+  chooseLanguage();
+  const description = describe(shown.description);
+  QuelmarWindow.retext(shown, description);
+  keepFailureTexts(description);
+  fit();
 }
 
 async function start(module, separator) {
   core = module;
   loadDecimalMark(separator);
-  const description = JSON.parse(core.takeText(core._quelmar_description));
+  chooseLanguage();
+  // The fonts first: the layout measures the labels' words with them, and
+  // the density rule the window font's line. Without them, the system's
+  // faces stand in.
+  const fonts = describe(null);
+  if (document.fonts) {
+    try {
+      await Promise.all(QuelmarWindow.fontsToLoad(fonts).map((font) => document.fonts.load(font)));
+    } catch (error) {
+      console.warn(error);
+    }
+  }
+  const description = describe(fonts);
   shown = QuelmarWindow.build(description, document.querySelector('main.window'));
   QuelmarWindow.applyColours(description, (colour, background) => {
     const pack = (rgb) => rgb[0] << 16 | rgb[1] << 8 | rgb[2];
@@ -327,17 +384,7 @@ async function start(module, separator) {
     return [readable >> 16 & 0xFF, readable >> 8 & 0xFF, readable & 0xFF];
   });
   core.callWithText(core._quelmar_start, pagePath(), false);
-  unexpected = [core.takeText(core._quelmar_title),
-                core.callWithText(core._quelmar_report_text, description.unexpectedFailure, true)];
-  // The window font first, so that the density rule measures it. Without
-  // it, the system's sans-serif face stands in.
-  if (document.fonts) {
-    try {
-      await document.fonts.load(QuelmarWindow.windowFont(description));
-    } catch (error) {
-      console.warn(error);
-    }
-  }
+  keepFailureTexts(description);
   show(description);
 }
 
@@ -354,12 +401,40 @@ function show(description) {
 }
 
 // Instead of an empty page: the core did not load (no WebAssembly, a broken
-// download) or the window could not be built.
-function cannotStart(error) {
+// download) or the window could not be built. The message in the user's
+// language comes from a file that the build wrote from the core's texts;
+// without it, the page's German one stays.
+async function cannotStart(error) {
   console.error(error);
   document.querySelector('main.window').hidden = true;
-  document.getElementById('CannotStart').hidden = false;
+  const message = document.getElementById('CannotStart');
+  message.hidden = false;
   document.documentElement.dataset.failed = 'true';
+  try {
+    const response = await fetch('quelmar_cannot_start.json');
+    const texts = await response.json();
+    const tag = bestTag(Object.keys(texts));
+    if (tag) {
+      message.textContent = texts[tag];
+      document.documentElement.lang = tag;
+    }
+  } catch (failure) {
+    console.warn(failure);
+  }
+  document.documentElement.dataset.failedMessage = 'true';
+}
+
+// The core's choice, as far as a message needs it: the first of the user's
+// languages that is one of `tags`, by the whole tag, else by the language.
+function bestTag(tags) {
+  for (const wanted of userLanguages()) {
+    const code = wanted.replace('_', '-').toLowerCase();
+    const whole = tags.find((tag) => tag.toLowerCase() === code);
+    const language = tags.find((tag) => tag.toLowerCase().split('-')[0] === code.split('-')[0]);
+    if (whole || language)
+      return whole || language;
+  }
+  return null;
 }
 
 function registerServiceWorker() {

@@ -3,21 +3,18 @@
 // description places it, and is named for screen readers as the description
 // says. Nothing of the description is repeated here.
 
-// HTML for each kind of control.
+// HTML for each kind of control; its texts come from setTexts.
 const creators = {
   label(control) {
     const element = document.createElement(control.labels ? 'label' : 'span');
     element.className = 'label';
-    element.textContent = control.caption;
     if (control.labels) {
       element.htmlFor = control.labels;
       // The field carries the name without the leader dots, which are for the eye.
       element.setAttribute('aria-hidden', 'true');
     }
-    if (control.alert) {
+    if (control.alert)
       element.setAttribute('role', 'alert');
-      element.setAttribute('aria-label', control.accessibleName);
-    }
     return element;
   },
   input(control) {
@@ -31,12 +28,11 @@ const creators = {
     element.readOnly = true;
     return element;
   },
-  panel(control) {
+  panel() {
     const element = document.createElement('fieldset');
     element.className = 'panel';
     const legend = document.createElement('legend');
     legend.className = 'visually-hidden';
-    legend.textContent = control.accessibleName;
     element.append(legend);
     return element;
   },
@@ -45,14 +41,12 @@ const creators = {
     element.type = 'radio';
     element.name = control.panel;
     element.checked = control.checked;
-    element.setAttribute('aria-label', control.accessibleName);
     return element;
   },
-  button(control) {
+  button() {
     const element = document.createElement('button');
     element.type = 'button';
     element.className = 'button';
-    element.textContent = control.caption;
     return element;
   },
 };
@@ -66,7 +60,6 @@ function textField(control) {
   element.spellcheck = false;
   element.setAttribute('autocapitalize', 'off');
   element.setAttribute('autocorrect', 'off');
-  element.setAttribute('aria-label', control.accessibleName);
   return element;
 }
 
@@ -78,14 +71,33 @@ function createElement(control) {
 }
 
 // A radio button stands in a label of its own, beside its caption.
-function wrapRadio(control, input) {
+function wrapRadio(input) {
   const box = document.createElement('label');
   box.className = 'radio';
   const caption = document.createElement('span');
-  caption.textContent = control.caption;
   caption.setAttribute('aria-hidden', 'true');
   box.append(input, caption);
   return box;
+}
+
+// The texts of the language: captions and names for screen readers. What
+// the window shows as its state (the fields' texts, the units of the
+// results) is set once, at build.
+function setTexts(built, description) {
+  for (const c of description.controls) {
+    const element = built.byName[c.name];
+    const box = built.boxes[c.name];
+    if (c.accessibleName)
+      element.setAttribute('aria-label', c.accessibleName);
+    if (c.kind === 'panel')
+      element.querySelector('legend').textContent = c.accessibleName;
+    else if (c.kind === 'radio')
+      box.lastChild.textContent = c.caption;
+    else if ((c.kind === 'label' && !c.unitOf) || c.kind === 'button')
+      element.textContent = c.caption;
+  }
+  document.documentElement.lang = description.language;
+  document.title = description.window.caption;
 }
 
 // Builds the controls into `root` in the order Tab visits them, so that the
@@ -106,7 +118,7 @@ export function build(description, root) {
     element.id = control.name;
     if (!control.visible)
       element.hidden = true;
-    const box = control.kind === 'radio' ? wrapRadio(control, element) : element;
+    const box = control.kind === 'radio' ? wrapRadio(element) : element;
     if (control.panel) {
       place(control.panel);
       built.byName[control.panel].append(box);
@@ -149,25 +161,54 @@ export function build(description, root) {
   for (const c of description.controls) {
     if (c.unitOf) {
       built.unitCaptions[controls.get(c.unitOf).textPosition] = built.byName[c.name];
+      built.byName[c.name].textContent = c.caption;
       // A result is spoken with its unit.
       built.byName[c.unitOf].setAttribute('aria-describedby', c.name);
     }
   }
   root.id = description.window.name;
-  document.title = description.window.caption;
+  setTexts(built, description);
   return built;
+}
+
+// The same window in another language: its texts, places and sizes.
+export function retext(built, description) {
+  built.description = description;
+  setTexts(built, description);
 }
 
 // LAYOUT
 
-// `size` is a CSS length; by default the font's height scaled.
+// `size` is a CSS length; by default the font's height scaled. Where the
+// face lacks a script (Chinese, Japanese), the system's faces for it stand
+// in (quelmar.css, by the document's language), then the generic family.
 function cssFont(font, scale, size) {
   const generic = /times/i.test(font.face) ? 'serif' : 'sans-serif';
-  return `${font.bold ? 'bold ' : ''}${size || `${font.pixelHeight * scale}px`} "${font.face}", ${generic}`;
+  return `${font.bold ? 'bold ' : ''}${size || `${font.pixelHeight * scale}px`} "${font.face}", ` +
+         `var(--script-${generic}), ${generic}`;
 }
 
-export function windowFont(description) {
-  return cssFont(description.fonts.window, 1);
+// The fonts of the description, as the browser loads them (no fallbacks).
+export function fontsToLoad(description) {
+  return Object.values(description.fonts).map((font) =>
+    `${font.bold ? 'bold ' : ''}${font.pixelHeight}px "${font.face}"`);
+}
+
+// How wide `text` is drawn in a font of the description, in CSS pixels at
+// the design size: measured on the page, as it will be drawn. Without a
+// description (before its fonts are known) in the page's own font.
+let probe = null;
+
+export function textWidth(description, fontName, text) {
+  if (!probe) {
+    probe = document.createElement('span');
+    probe.className = 'measure';
+    probe.setAttribute('aria-hidden', 'true');
+    document.body.append(probe);
+  }
+  probe.style.font = description ? cssFont(description.fonts[fontName], 1) : '';
+  probe.textContent = text;
+  return probe.getBoundingClientRect().width;
 }
 
 // CSS pixels are the same on every screen; what differs is the font size
