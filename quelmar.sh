@@ -28,9 +28,11 @@ TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The browser build: emscripten, and what builds GMP and MPFR for it from Debian's source packages
 # (web/deps/build_wasm_deps.sh); g++ and doctest for the native build the differential test compares
-# with; Chromium for the page's tests; fonts-wine for the Tahoma the page ships.
+# with; Chromium for the page's tests; fonts-wine for the Tahoma the page ships, fonts-noto-cjk for
+# the Chinese and Japanese it draws with the system's fonts.
 WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dpkg-dev autoconf automake
-              libtool m4 make chromium python3-websocket fonts-wine gettext python3)
+              libtool m4 make chromium python3-websocket fonts-wine gettext python3
+              fonts-noto-cjk)
 # The downloads and their checks: the .deb by cpack with dpkg-shlibdeps, judged by lintian and
 # installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip.
 RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl)

@@ -8,10 +8,11 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${SITE}")
 file(MAKE_DIRECTORY "${SITE}/icons" "${SITE}/fonts")
 
-file(COPY "${SOURCE}/page/quelmar.html" "${SOURCE}/page/index.html" "${SOURCE}/page/quelmar.css"
-          "${SOURCE}/page/quelmar_window.js" "${SOURCE}/page/quelmar_page.js"
-          "${CORE}/quelmar_core.js" "${CORE}/quelmar_core.wasm"
-     DESTINATION "${SITE}")
+# Every file of page/ and of the core's folder; page/'s templates (*.in) are filled in below.
+file(GLOB page_files LIST_DIRECTORIES false "${SOURCE}/page/*")
+list(FILTER page_files EXCLUDE REGEX "\\.in$")
+file(GLOB core_files LIST_DIRECTORIES false "${CORE}/*")
+file(COPY ${page_files} ${core_files} DESTINATION "${SITE}")
 foreach(size 32 128 256)
   file(COPY_FILE "${RES}/icons/hicolor/${size}x${size}/apps/quelmar.png" "${SITE}/icons/quelmar-${size}.png")
 endforeach()
@@ -25,8 +26,15 @@ if(FONT AND EXISTS "${FONT}")
   endif()
 endif()
 
+# The templates but the service worker's, which lists every other file and so comes last.
 set(PROJECT_NAME "${NAME}")
-configure_file("${SOURCE}/page/manifest.webmanifest.in" "${SITE}/manifest.webmanifest" @ONLY)
+file(GLOB templates LIST_DIRECTORIES false "${SOURCE}/page/*.in")
+list(FILTER templates EXCLUDE REGEX "/sw\\.js\\.in$")
+foreach(template IN LISTS templates)
+  get_filename_component(name "${template}" NAME)
+  string(REGEX REPLACE "\\.in$" "" name "${name}")
+  configure_file("${template}" "${SITE}/${name}" @ONLY)
+endforeach()
 
 # Every file but the service worker itself, and the folder's address (the redirect).
 file(GLOB_RECURSE files RELATIVE "${SITE}" "${SITE}/*")

@@ -4,6 +4,8 @@
 
 #include "form/window_description.h"
 #include "platform/guarded.h"
+#include "platform/language.h"
+#include "platform/texts.h"
 
 namespace quelmar {
 
@@ -105,15 +107,6 @@ std::u16string_view KindName(ControlKind kind)
     return u"";
 }
 
-std::u16string_view FontName(const FontDescription* font)
-{
-    if (font == &kResultFont)
-        return u"result";
-    if (font == &kWarningFont)
-        return u"warning";
-    return u"window";
-}
-
 std::u16string_view ColourName(TextColour colour)
 {
     switch (colour) {
@@ -124,6 +117,8 @@ std::u16string_view ColourName(TextColour colour)
     return u"system";
 }
 
+// The order of Tab is sent once, as the core derives it (focusOrder), not as
+// each control's tab order.
 void WriteControlName(JsonWriter& json, std::optional<Control> control)
 {
     if (control)
@@ -140,20 +135,18 @@ void WriteOptional(JsonWriter& json, std::optional<int> value)
         json.null();
 }
 
-void WriteControl(JsonWriter& json, const ControlDescription& d)
+void WriteControl(JsonWriter& json, const ControlDescription& d, const ControlPlacement& placed)
 {
     json.open(u'{');
     json.key(u"name").string(d.name);
     json.key(u"kind").string(KindName(d.kind));
     json.key(u"panel");
     WriteControlName(json, d.panel);
-    json.key(u"bounds").open(u'[').number(d.bounds.left).number(d.bounds.top);
-    json.number(d.bounds.width).number(d.bounds.height).close(u']');
-    json.key(u"caption").string(InitialCaption(d.id));
+    json.key(u"bounds").open(u'[').number(placed.bounds.left).number(placed.bounds.top);
+    json.number(placed.bounds.width).number(placed.bounds.height).close(u']');
+    json.key(u"caption").string(placed.caption);
     json.key(u"font").string(FontName(d.font));
     json.key(u"accessibleName").string(AccessibleName(d.id));
-    json.key(u"tabOrder");
-    WriteOptional(json, d.tabOrder);
     json.key(u"textPosition");
     WriteOptional(json, d.textPosition ? std::optional<int>(*d.textPosition) : std::nullopt);
     json.key(u"unitButton");
@@ -186,21 +179,31 @@ void WriteColour(JsonWriter& json, std::u16string_view name, Rgb colour)
 
 }  // namespace
 
-std::u16string DescriptionJson()
+std::u16string_view FontName(const FontDescription* font)
 {
+    if (font == &kResultFont)
+        return u"result";
+    if (font == &kWarningFont)
+        return u"warning";
+    return u"window";
+}
+
+std::u16string DescriptionJson(const TextMeasure& measure)
+{
+    const WindowLayout layout = LayOutWindow(measure);
     JsonWriter json;
     json.open(u'{');
 
     json.key(u"window").open(u'{');
     json.key(u"name").string(kMainWindow.name);
     json.key(u"caption").string(kMainWindow.caption);
-    json.key(u"width").number(kMainWindow.clientWidth);
-    json.key(u"height").number(kMainWindow.clientHeight);
+    json.key(u"width").number(layout.clientWidth);
+    json.key(u"height").number(layout.clientHeight);
     json.close(u'}');
 
     json.key(u"controls").open(u'[');
     for (const ControlDescription& d : kControls)
-        WriteControl(json, d);
+        WriteControl(json, d, layout[d.id]);
     json.close(u']');
 
     json.key(u"focusOrder").open(u'[');
@@ -221,6 +224,9 @@ std::u16string DescriptionJson()
 
     json.key(u"designTextHeight").number(kDesignTextHeight);
     json.key(u"unexpectedFailure").string(Translate(text::kUnexpectedFailure));
+    const std::string tag = CurrentLanguageTag();
+    json.key(u"language").string(std::string_view(tag));
+    json.key(u"ok").string(Translate(text::kOk));
 
     json.close(u'}');
     return json.take();

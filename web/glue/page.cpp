@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/calc_state.h"
 #include "calc/calculate.h"
@@ -21,6 +23,7 @@
 #include "platform/event_pump.h"
 #include "platform/failures.h"
 #include "platform/guarded.h"
+#include "platform/language.h"
 #include "web/glue/description_json.h"
 
 // THE PAGE, as its script offers it (Module.page). Texts cross as UTF-16 code
@@ -52,6 +55,9 @@ EM_JS(void, page_report, (const char16_t* caption, int captionLength, const char
 EM_JS(void, page_announce, (const char16_t* text, int length), {
     Module.page.announce(quelmarText(text, length));
 });
+EM_JS(double, page_text_width, (const char16_t* text, int length, const char16_t* font, int fontLength), {
+    return Module.page.textWidth(quelmarText(text, length), quelmarText(font, fontLength));
+});
 EM_JS(char16_t*, page_lower_case, (const char16_t* text, int length, int* outLength), {
     return quelmarAllocText(quelmarText(text, length).toLowerCase(), outLength);
 });
@@ -61,8 +67,11 @@ namespace quelmar {
 
 namespace {
 
+// The page hands back null when the core's memory could not grow.
 std::u16string TakeText(char16_t* text, int length)
 {
+    if (text == nullptr)
+        throw std::bad_alloc();
     std::u16string taken(text, std::size_t(length));
     std::free(text);
     return taken;
@@ -93,6 +102,16 @@ void Guarded(Handler&& handler)
 {
     RunGuarded(std::forward<Handler>(handler), Report);
 }
+
+// The page measures with the fonts it draws with, once they have loaded.
+class PageMeasure : public TextMeasure {
+public:
+    double Width(std::u16string_view text, const FontDescription& font) const override
+    {
+        const std::u16string_view name = FontName(&font);
+        return page_text_width(text.data(), int(text.size()), name.data(), int(name.size()));
+    }
+};
 
 bool IsInputField(SavedTextPosition position) { return position <= kSavedCapacitance; }
 
@@ -192,6 +211,22 @@ EMSCRIPTEN_KEEPALIVE void quelmar_load_decimal_mark(const char16_t* separator, i
     LoadDecimalMark(std::u16string_view(separator, std::size_t(length)));
 }
 
+// Chooses the language from the user's codes, one a line (BCP 47 or POSIX),
+// by the program's rule; a code the program does not have counts for none.
+EMSCRIPTEN_KEEPALIVE void quelmar_choose_language(const char16_t* codes, int length)
+{
+    Guarded([&] {
+        std::vector<std::string> languages(1);
+        for (const char16_t unit : std::u16string_view(codes, std::size_t(length))) {
+            if (unit == u'\n')
+                languages.emplace_back();
+            else
+                languages.back() += unit < 0x80 ? char(unit) : '?';
+        }
+        SetLanguage(ChooseLanguage(languages));
+    });
+}
+
 // Starts the window: the title from the page's path, no event pump, and the
 // initial texts remembered, as the page now shows them.
 EMSCRIPTEN_KEEPALIVE void quelmar_start(const char16_t* path, int length)
@@ -222,7 +257,7 @@ EMSCRIPTEN_KEEPALIVE int quelmar_readable_colour(int colour, int window)
 EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_description(int* length)
 {
     std::u16string json;
-    Guarded([&] { json = DescriptionJson(); });
+    Guarded([&] { json = DescriptionJson(PageMeasure()); });
     return Returned(std::move(json), length);
 }
 
@@ -279,4 +314,20 @@ EMSCRIPTEN_KEEPALIVE void quelmar_finish_guard(int position)
 
 // What escapes the page's own script is reported like any other failure.
 EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(Translate(text::kUnexpectedFailure)); }
+
+// The failure box's caption, and its text for `message`: the page keeps them
+// for a failure of the core itself, when it has to report without it.
+EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_title(int* length)
+{
+    std::u16string title;
+    Guarded([&] { title = Title(); });
+    return Returned(std::move(title), length);
+}
+
+EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_report_text(const char16_t* message, int length, int* outLength)
+{
+    std::u16string text;
+    Guarded([&] { text = ReportText(std::u16string_view(message, std::size_t(length))); });
+    return Returned(std::move(text), outLength);
+}
 }

@@ -1,364 +1,454 @@
 // The page's behaviour: starts the core, hands it every event of the window,
 // and gives it what the desktop's platform gives: the failure box, the
 // warning's pause, the decimal mark of the browser's language.
-'use strict';
+import * as QuelmarWindow from './quelmar_window.js';
 
-(function () {
-  var core = null;    // the WebAssembly module
-  var window_ = null; // the elements (QuelmarWindow.build)
-  var unexpected = '';
+let core = null; // the WebAssembly module
+let shown = null; // the elements (QuelmarWindow.build)
+// The failure box's caption and text for an unexpected failure, from the core
+// at start, for when the core itself cannot report any more.
+let unexpected = null;
 
-  // Every handler runs through here: whatever the page's own script throws
-  // is reported like a failure of the core, and never reaches the console.
-  function guarded(handler) {
-    return function () {
-      try {
-        return handler.apply(this, arguments);
-      } catch (error) {
-        reportUnexpected();
-      }
-    };
-  }
-
-  function reportUnexpected() {
+// Every handler runs through here: whatever the page's own script throws
+// is reported like a failure of the core, and logged for its developer.
+function guarded(handler) {
+  return function (...args) {
     try {
-      core._quelmar_report_unexpected();
+      return handler.apply(this, args);
     } catch (error) {
-      // Without the core there is no title rule: the window's caption stands in.
-      report(document.title, unexpected);
+      console.error(error);
+      reportUnexpected();
+      return undefined;
     }
-  }
-
-  // THE FAILURE BOX: one at a time, modal; Return or its button closes it,
-  // and the focus goes back to where it was.
-
-  var reports = [];
-  var returnFocus = null;
-  var box = document.getElementById('FailureBox');
-  var boxCaption = document.getElementById('FailureCaption');
-  var boxText = document.getElementById('FailureText');
-  var boxOk = document.getElementById('FailureOk');
-
-  function report(caption, text) {
-    reports.push([caption, text]);
-    if (!box.open)
-      showNextReport();
-  }
-
-  function showNextReport() {
-    var next = reports.shift();
-    if (!next) {
-      var target = returnFocus;
-      returnFocus = null;
-      if (target && target.isConnected)
-        target.focus();
-      return;
-    }
-    if (!returnFocus)
-      returnFocus = document.activeElement;
-    boxCaption.textContent = next[0];
-    boxText.textContent = next[1];
-    boxText.scrollTop = 0;
-    box.showModal();
-    boxOk.focus();
-  }
-
-  box.addEventListener('close', guarded(showNextReport));
-  boxOk.addEventListener('click', guarded(function () { box.close(); }));
-  box.addEventListener('keydown', guarded(function (event) {
-    if (event.key === 'Enter' && !event.isComposing) {
-      event.preventDefault();
-      box.close();
-    }
-  }));
-
-  // THE WARNING'S PAUSE. A refused input shows the warning; for the pause
-  // every input is dropped, then the core brings the texts back. A refusal
-  // made while a pause stands waits its own pause after it.
-
-  var pauses = [];
-  var pauseTimer = null;
-  var frozenTexts = null;
-
-  function waitWarning(position, milliseconds) {
-    pauses.push([position, milliseconds]);
-    if (pauseTimer === null)
-      nextPause();
-  }
-
-  function nextPause() {
-    var next = pauses.shift();
-    if (!next) {
-      pauseTimer = null;
-      frozenTexts = null;
-      return;
-    }
-    frozenTexts = window_.fields.map(function (field) { return field.value; });
-    // A composition that ends during the pause ends unseen.
-    composition = null;
-    pauseTimer = setTimeout(function () {
-      frozenTexts = null;
-      try {
-        // A refusal while finishing queues its own pause.
-        guarded(core._quelmar_finish_guard)(next[0]);
-      } finally {
-        nextPause();
-      }
-    }, next[1]);
-  }
-
-  function dropDuringPause(event) {
-    if (pauseTimer === null)
-      return;
-    if (event.type === 'input' && frozenTexts) {
-      // Only an input method's text gets here, which cannot be cancelled.
-      var position = window_.fields.indexOf(event.target);
-      if (position >= 0)
-        event.target.value = frozenTexts[position];
-    }
-    if (event.cancelable)
-      event.preventDefault();
-    event.stopImmediatePropagation();
-  }
-
-  ['keydown', 'keypress', 'keyup', 'beforeinput', 'input', 'paste', 'cut', 'drop', 'dragstart', 'mousedown',
-   'mouseup', 'click', 'dblclick', 'auxclick', 'contextmenu', 'pointerdown', 'pointerup', 'touchstart',
-   'touchend', 'compositionstart', 'compositionend'].forEach(function (type) {
-    window.addEventListener(type, guarded(dropDuringPause), { capture: true, passive: false });
-  });
-
-  // WHAT THE CORE CALLS (Module.page)
-
-  var announcement = document.getElementById('Announcement');
-  var announceTimer = null;
-
-  var page = {
-    fieldText: function (position) { return window_.fields[position].value; },
-    setFieldText: function (position, text) { window_.fields[position].value = text; },
-    unitChecked: function (button) { return window_.unitButtons[button].checked; },
-    setUnitCaption: function (result, text) { window_.unitCaptions[result].textContent = text; },
-    showWarning: function (shown) { window_.byName.Label6.hidden = !shown; },
-    waitWarning: waitWarning,
-    report: report,
-    // Emptied first, so that the same results are announced again.
-    announce: function (text) {
-      announcement.textContent = '';
-      clearTimeout(announceTimer);
-      announceTimer = setTimeout(function () { announcement.textContent = text; }, 100);
-    },
   };
+}
 
-  // INPUT FIELDS
-
-  function filtered(text) {
-    return core.callWithText(core._quelmar_filter, text, true);
+function reportUnexpected() {
+  try {
+    core._quelmar_report_unexpected();
+  } catch (error) {
+    console.error(error);
+    if (unexpected)
+      report(...unexpected);
   }
+}
 
-  function fieldChanged(field) {
-    core._quelmar_field_changed(window_.fields.indexOf(field));
+// THE FAILURE BOX: one at a time, modal; Return or its button closes it,
+// and the focus goes back to where it was.
+
+const reports = [];
+let returnFocus = null;
+const box = document.getElementById('FailureBox');
+const boxCaption = document.getElementById('FailureCaption');
+const boxText = document.getElementById('FailureText');
+const boxOk = document.getElementById('FailureOk');
+
+function report(caption, text) {
+  reports.push([caption, text]);
+  if (!box.open)
+    showNextReport();
+}
+
+function showNextReport() {
+  const next = reports.shift();
+  if (!next) {
+    const target = returnFocus;
+    returnFocus = null;
+    if (target && target.isConnected)
+      target.focus();
+    return;
   }
+  if (!returnFocus)
+    returnFocus = document.activeElement;
+  [boxCaption.textContent, boxText.textContent] = next;
+  boxText.scrollTop = 0;
+  box.showModal();
+  boxOk.focus();
+}
 
-  // Puts the filtered text where the typed one would have gone. Through the
-  // editing command where there is one, so that undo keeps working; its own
-  // 'input' then runs the change handler.
-  function insertFiltered(field, text) {
-    if (text === '')
-      return;
-    if (document.execCommand && document.execCommand('insertText', false, text))
-      return;
-    field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
-    fieldChanged(field);
-  }
-
-  // A character typed on a keyboard; shortcuts pass. Enter and Escape start nothing.
-  function onKeyDown(event) {
-    if (event.isComposing)
-      return;
-    if (event.key === 'Enter' || event.key === 'Escape') {
-      event.preventDefault();
-      return;
-    }
-    if (event.ctrlKey || event.metaKey || event.altKey || [...event.key].length !== 1)
-      return;
-    var kept = filtered(event.key);
-    if (kept !== event.key) {
-      event.preventDefault();
-      insertFiltered(this, kept);
-    }
-  }
-
-  // Text that would be inserted, from any keyboard, a phone's included.
-  // Paste, drop, cut and undo pass unfiltered: the range guard judges them.
-  function onBeforeInput(event) {
-    if (event.inputType !== 'insertText' && event.inputType !== 'insertCompositionText')
-      return;
-    if (event.data === null || !event.cancelable)
-      return;
-    var kept = filtered(event.data);
-    if (kept !== event.data) {
-      event.preventDefault();
-      insertFiltered(this, kept);
-    }
-  }
-
-  // An input method's text cannot be cancelled while it is composed: it is
-  // filtered once committed, and judged then.
-  var composition = null;
-
-  function onCompositionStart() {
-    composition = { value: this.value, start: this.selectionStart, end: this.selectionEnd };
-  }
-
-  function onCompositionEnd(event) {
-    var before = composition;
-    composition = null;
-    if (before) {
-      var committed = event.data || '';
-      var kept = filtered(committed);
-      if (kept !== committed) {
-        this.value = before.value.slice(0, before.start) + kept + before.value.slice(before.end);
-        var caret = before.start + kept.length;
-        this.setSelectionRange(caret, caret);
-      }
-    }
-    fieldChanged(this);
-  }
-
-  function onInput(event) {
-    if (event.isComposing || composition)
-      return;
-    fieldChanged(this);
-  }
-
-  // Tab from the last control goes to the first, Shift+Tab from the first to
-  // the last, as in the window: the focus cycles within it.
-  function cycleFocus(event) {
-    if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey)
-      return;
-    var order = window_.description.focusOrder;
-    var from = event.shiftKey ? order[0] : order[order.length - 1];
-    var to = document.getElementById(event.shiftKey ? order[order.length - 1] : order[0]);
-    if (event.target.id !== from)
-      return;
+box.addEventListener('close', guarded(showNextReport));
+boxOk.addEventListener('click', guarded(() => box.close()));
+box.addEventListener('keydown', guarded((event) => {
+  if (event.key === 'Enter' && !event.isComposing) {
     event.preventDefault();
-    to.focus();
-    // A field entered by keyboard has its whole text selected.
-    if (to.select)
-      to.select();
+    box.close();
   }
+}));
 
-  // START
+// THE WARNING'S PAUSE. A refused input shows the warning; for the pause
+// every input is dropped, then the core brings the texts back. A refusal
+// made while a pause stands waits its own pause after it.
 
-  function browserDecimalMark() {
+const pauses = [];
+let pauseTimer = null;
+let frozenTexts = null;
+// The text before a composition, while one is under way (see onCompositionStart).
+let composition = null;
+
+function waitWarning(position, milliseconds) {
+  pauses.push([position, milliseconds]);
+  if (pauseTimer === null)
+    nextPause();
+}
+
+function nextPause() {
+  const next = pauses.shift();
+  if (!next) {
+    pauseTimer = null;
+    frozenTexts = null;
+    return;
+  }
+  const [position, milliseconds] = next;
+  frozenTexts = shown.fields.map((field) => field.value);
+  // A composition that ends during the pause ends unseen.
+  composition = null;
+  pauseTimer = setTimeout(() => {
+    frozenTexts = null;
     try {
-      var part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find(function (p) {
-        return p.type === 'decimal';
-      });
-      return part ? part.value : '';
-    } catch (error) {
-      return '';
+      // A refusal while finishing queues its own pause.
+      guarded(core._quelmar_finish_guard)(position);
+    } finally {
+      nextPause();
+    }
+  }, milliseconds);
+}
+
+function dropDuringPause(event) {
+  if (pauseTimer === null)
+    return;
+  if (event.type === 'input' && frozenTexts) {
+    // Only an input method's text gets here, which cannot be cancelled.
+    const position = shown.fields.indexOf(event.target);
+    if (position >= 0)
+      event.target.value = frozenTexts[position];
+  }
+  if (event.cancelable)
+    event.preventDefault();
+  event.stopImmediatePropagation();
+}
+
+for (const type of ['keydown', 'keypress', 'keyup', 'beforeinput', 'input', 'paste', 'cut', 'drop', 'dragstart',
+                    'mousedown', 'mouseup', 'click', 'dblclick', 'auxclick', 'contextmenu', 'pointerdown',
+                    'pointerup', 'touchstart', 'touchend', 'compositionstart', 'compositionend'])
+  window.addEventListener(type, guarded(dropDuringPause), { capture: true, passive: false });
+
+// WHAT THE CORE CALLS (Module.page)
+
+// The description whose fonts the core's layout measures with.
+let measuring = null;
+
+const announcement = document.getElementById('Announcement');
+let announceTimer = null;
+
+const page = {
+  fieldText: (position) => shown.fields[position].value,
+  setFieldText: (position, text) => { shown.fields[position].value = text; },
+  unitChecked: (button) => shown.unitButtons[button].checked,
+  setUnitCaption: (result, text) => { shown.unitCaptions[result].textContent = text; },
+  showWarning: (visible) => { shown.alert.hidden = !visible; },
+  waitWarning,
+  report,
+  textWidth: (text, font) => QuelmarWindow.textWidth(measuring, font, text),
+  // Emptied first, so that the same results are announced again.
+  announce: (text) => {
+    announcement.textContent = '';
+    clearTimeout(announceTimer);
+    announceTimer = setTimeout(() => { announcement.textContent = text; }, 100);
+  },
+};
+
+// INPUT FIELDS
+
+function filtered(text) {
+  return core.callWithText(core._quelmar_filter, text, true);
+}
+
+function fieldChanged(field) {
+  core._quelmar_field_changed(shown.fields.indexOf(field));
+}
+
+// Puts the filtered text where the typed one would have gone. Through the
+// editing command where there is one, so that undo keeps working; its own
+// 'input' then runs the change handler.
+function insertFiltered(field, text) {
+  if (text === '')
+    return;
+  if (document.execCommand && document.execCommand('insertText', false, text))
+    return;
+  field.setRangeText(text, field.selectionStart, field.selectionEnd, 'end');
+  fieldChanged(field);
+}
+
+// A character typed on a keyboard; shortcuts pass. Enter and Escape start nothing.
+function onKeyDown(event) {
+  if (event.isComposing)
+    return;
+  if (event.key === 'Enter' || event.key === 'Escape') {
+    event.preventDefault();
+    return;
+  }
+  if (event.ctrlKey || event.metaKey || event.altKey || [...event.key].length !== 1)
+    return;
+  const kept = filtered(event.key);
+  if (kept !== event.key) {
+    event.preventDefault();
+    insertFiltered(event.currentTarget, kept);
+  }
+}
+
+// Text that would be inserted, from any keyboard, a phone's included.
+// Paste, drop, cut and undo pass unfiltered: the range guard judges them.
+function onBeforeInput(event) {
+  if (event.inputType !== 'insertText' && event.inputType !== 'insertCompositionText')
+    return;
+  if (event.data === null || !event.cancelable)
+    return;
+  const kept = filtered(event.data);
+  if (kept !== event.data) {
+    event.preventDefault();
+    insertFiltered(event.currentTarget, kept);
+  }
+}
+
+// An input method's text cannot be cancelled while it is composed: it is
+// filtered once committed, and judged then.
+function onCompositionStart(event) {
+  const field = event.currentTarget;
+  composition = { value: field.value, start: field.selectionStart, end: field.selectionEnd };
+}
+
+function onCompositionEnd(event) {
+  const field = event.currentTarget;
+  const before = composition;
+  composition = null;
+  if (before) {
+    const committed = event.data || '';
+    const kept = filtered(committed);
+    if (kept !== committed) {
+      field.value = before.value.slice(0, before.start) + kept + before.value.slice(before.end);
+      const caret = before.start + kept.length;
+      field.setSelectionRange(caret, caret);
     }
   }
+  fieldChanged(field);
+}
 
-  function loadDecimalMark(separator) {
-    core.callWithText(core._quelmar_load_decimal_mark, separator, false);
+function onInput(event) {
+  if (event.isComposing || composition)
+    return;
+  fieldChanged(event.currentTarget);
+}
+
+// Tab from the last control goes to the first, Shift+Tab from the first to
+// the last, as in the window: the focus cycles within it.
+function cycleFocus(event) {
+  if (event.key !== 'Tab' || event.ctrlKey || event.altKey || event.metaKey)
+    return;
+  const order = shown.description.focusOrder;
+  const from = event.shiftKey ? order[0] : order[order.length - 1];
+  const to = document.getElementById(event.shiftKey ? order[order.length - 1] : order[0]);
+  if (event.target.id !== from)
+    return;
+  event.preventDefault();
+  to.focus();
+  // A field entered by keyboard has its whole text selected.
+  if (to.select)
+    to.select();
+}
+
+// START
+
+function browserDecimalMark() {
+  try {
+    const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal');
+    return part ? part.value : '';
+  } catch (error) {
+    // The core's own default stands in.
+    console.warn(error);
+    return '';
   }
+}
 
-  function pagePath() {
-    try {
-      return decodeURIComponent(location.pathname);
-    } catch (error) {
-      return location.pathname;
-    }
+function loadDecimalMark(separator) {
+  core.callWithText(core._quelmar_load_decimal_mark, separator, false);
+}
+
+function pagePath() {
+  try {
+    return decodeURIComponent(location.pathname);
+  } catch (error) {
+    return location.pathname;
   }
+}
 
-  var scaleDensity = 1;
+let scaleDensity = 1;
 
-  function fit() {
-    var width = window_.description.window.width * scaleDensity;
-    var available = document.documentElement.clientWidth;
-    // A narrow screen takes the whole window scaled down, proportions kept.
-    var scale = width > available ? scaleDensity * available / width : scaleDensity;
-    QuelmarWindow.layout(window_, scale);
-  }
+function fit() {
+  const width = shown.description.window.width * scaleDensity;
+  const available = document.documentElement.clientWidth;
+  // A narrow screen takes the whole window scaled down, proportions kept.
+  const scale = width > available ? scaleDensity * available / width : scaleDensity;
+  QuelmarWindow.layout(shown, scale);
+}
 
-  function bindEvents() {
-    window_.fields.forEach(function (field) {
-      if (field.readOnly)
-        return;
-      field.addEventListener('keydown', guarded(onKeyDown));
-      field.addEventListener('beforeinput', guarded(onBeforeInput));
-      field.addEventListener('compositionstart', guarded(onCompositionStart));
-      field.addEventListener('compositionend', guarded(onCompositionEnd));
-      field.addEventListener('input', guarded(onInput));
-    });
-    window_.fields.forEach(function (field) {
-      if (!field.readOnly)
-        return;
+function bindEvents() {
+  for (const field of shown.fields) {
+    if (field.readOnly) {
       // Enter in a result field starts nothing either.
-      field.addEventListener('keydown', guarded(function (event) {
+      field.addEventListener('keydown', guarded((event) => {
         if (event.key === 'Enter')
           event.preventDefault();
       }));
-    });
-    // A unit button runs its handler when it becomes checked, by click or arrow key.
-    window_.unitButtons.forEach(function (button, index) {
-      button.addEventListener('change', guarded(function () {
-        if (button.checked)
-          core._quelmar_select_unit(index);
-      }));
-    });
-    window_.byName.Button1.addEventListener('click', guarded(function () { core._quelmar_calculate(); }));
-    window_.root.addEventListener('keydown', guarded(cycleFocus));
-    window.addEventListener('languagechange', guarded(function () { loadDecimalMark(browserDecimalMark()); }));
-    window.addEventListener('resize', guarded(fit));
+      continue;
+    }
+    field.addEventListener('keydown', guarded(onKeyDown));
+    field.addEventListener('beforeinput', guarded(onBeforeInput));
+    field.addEventListener('compositionstart', guarded(onCompositionStart));
+    field.addEventListener('compositionend', guarded(onCompositionEnd));
+    field.addEventListener('input', guarded(onInput));
   }
+  // A unit button runs its handler when it becomes checked, by click or arrow key.
+  shown.unitButtons.forEach((button, index) => {
+    button.addEventListener('change', guarded(() => {
+      if (button.checked)
+        core._quelmar_select_unit(index);
+    }));
+  });
+  shown.button.addEventListener('click', guarded(() => core._quelmar_calculate()));
+  shown.root.addEventListener('keydown', guarded(cycleFocus));
+  window.addEventListener('languagechange', guarded(languageChanged));
+  window.addEventListener('resize', guarded(fit));
+}
 
-  function start(module, separator) {
-    core = module;
-    loadDecimalMark(separator);
-    var description = JSON.parse(core.takeText(core._quelmar_description));
-    unexpected = description.unexpectedFailure + '.';
-    window_ = QuelmarWindow.build(description, document.querySelector('main.window'));
-    QuelmarWindow.applyColours(description, function (colour, background) {
-      var pack = function (rgb) { return rgb[0] << 16 | rgb[1] << 8 | rgb[2]; };
-      var readable = core._quelmar_readable_colour(pack(colour), pack(background));
-      return [readable >> 16 & 0xFF, readable >> 8 & 0xFF, readable & 0xFF];
-    });
-    core.callWithText(core._quelmar_start, pagePath(), false);
-    // The window font first, so that the density rule measures it.
-    var font = QuelmarWindow.windowFont(description);
-    var fontLoaded = document.fonts ? document.fonts.load(font) : Promise.resolve();
-    return fontLoaded.catch(function () {}).then(guarded(function () { show(description); }));
+// LANGUAGE: ?lang=CODE, else the browser's languages; the core chooses.
+
+function userLanguages() {
+  const asked = new URLSearchParams(location.search).get('lang');
+  if (asked)
+    return [asked];
+  return navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language];
+}
+
+// The window in the core's language, laid out with the page's fonts. Their
+// fallbacks follow the document's language, so it is set before measuring.
+function describe(fonts) {
+  measuring = fonts;
+  let description = JSON.parse(core.takeText(core._quelmar_description));
+  if (description.language !== document.documentElement.lang) {
+    document.documentElement.lang = description.language;
+    description = JSON.parse(core.takeText(core._quelmar_description));
   }
+  return description;
+}
 
-  function show(description) {
-    scaleDensity = QuelmarWindow.density(description);
-    fit();
-    window_.root.classList.add('placed');
-    bindEvents();
-    var first = document.getElementById(description.focusOrder[0]);
-    first.focus();
-    first.select();
-    performance.mark('quelmar-ready');
-    document.documentElement.dataset.ready = 'true';
+function chooseLanguage() {
+  core.callWithText(core._quelmar_choose_language, userLanguages().join('\n'), false);
+}
+
+// The texts the page keeps for a failure of the core itself, and the failure box's button.
+function keepFailureTexts(description) {
+  unexpected = [core.takeText(core._quelmar_title),
+                core.callWithText(core._quelmar_report_text, description.unexpectedFailure, true)];
+  boxOk.textContent = description.ok;
+}
+
+function languageChanged() {
+  loadDecimalMark(browserDecimalMark());
+  chooseLanguage();
+  const description = describe(shown.description);
+  QuelmarWindow.retext(shown, description);
+  keepFailureTexts(description);
+  fit();
+}
+
+async function start(module, separator) {
+  core = module;
+  loadDecimalMark(separator);
+  chooseLanguage();
+  // The fonts first: the layout measures the labels' words with them, and
+  // the density rule the window font's line. Without them, the system's
+  // faces stand in.
+  const fonts = describe(null);
+  if (document.fonts) {
+    try {
+      await Promise.all(QuelmarWindow.fontsToLoad(fonts).map((font) => document.fonts.load(font)));
+    } catch (error) {
+      console.warn(error);
+    }
   }
+  const description = describe(fonts);
+  shown = QuelmarWindow.build(description, document.querySelector('main.window'));
+  QuelmarWindow.applyColours(description, (colour, background) => {
+    const pack = (rgb) => rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+    const readable = core._quelmar_readable_colour(pack(colour), pack(background));
+    return [readable >> 16 & 0xFF, readable >> 8 & 0xFF, readable & 0xFF];
+  });
+  core.callWithText(core._quelmar_start, pagePath(), false);
+  keepFailureTexts(description);
+  show(description);
+}
 
-  function registerServiceWorker() {
-    if (!('serviceWorker' in navigator))
-      return;
-    // Offline use is a bonus: a page that cannot register works on without it.
-    navigator.serviceWorker.register('sw.js').catch(function () {});
+function show(description) {
+  scaleDensity = QuelmarWindow.density(description);
+  fit();
+  shown.root.classList.add('placed');
+  bindEvents();
+  const first = document.getElementById(description.focusOrder[0]);
+  first.focus();
+  first.select();
+  performance.mark('quelmar-ready');
+  document.documentElement.dataset.ready = 'true';
+}
+
+// Instead of an empty page: the core did not load (no WebAssembly, a broken
+// download) or the window could not be built. The message in the user's
+// language comes from a file that the build wrote from the core's texts;
+// without it, the page's German one stays.
+async function cannotStart(error) {
+  console.error(error);
+  document.querySelector('main.window').hidden = true;
+  const message = document.getElementById('CannotStart');
+  message.hidden = false;
+  document.documentElement.dataset.failed = 'true';
+  try {
+    const response = await fetch('quelmar_cannot_start.json');
+    const texts = await response.json();
+    const tag = bestTag(Object.keys(texts));
+    if (tag) {
+      message.textContent = texts[tag];
+      document.documentElement.lang = tag;
+    }
+  } catch (failure) {
+    console.warn(failure);
   }
+  document.documentElement.dataset.failedMessage = 'true';
+}
 
-  var loading = createQuelmarCore({ page: page });
-  // The browser's number format takes a while the first time: it is read
-  // while the core compiles.
-  var separator = browserDecimalMark();
-  loading
-    .then(function (module) { return guarded(start)(module, separator); })
-    .catch(function () {
-      document.documentElement.dataset.failed = 'true';
-    });
-  registerServiceWorker();
-})();
+// The core's choice, as far as a message needs it: the first of the user's
+// languages that is one of `tags`, by the whole tag, else by the language.
+function bestTag(tags) {
+  for (const wanted of userLanguages()) {
+    const code = wanted.replace('_', '-').toLowerCase();
+    const whole = tags.find((tag) => tag.toLowerCase() === code);
+    const language = tags.find((tag) => tag.toLowerCase().split('-')[0] === code.split('-')[0]);
+    if (whole || language)
+      return whole || language;
+  }
+  return null;
+}
+
+function registerServiceWorker() {
+  if (!('serviceWorker' in navigator))
+    return;
+  // Offline use is a bonus: a page that cannot register works on without it.
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
+}
+
+// The core is fetched and compiled while the browser's number format, which
+// takes a while the first time, is read.
+const loading = typeof WebAssembly === 'object'
+  ? import('./quelmar_core.js').then((module) => module.default({ page }))
+  : Promise.reject(new Error('this browser runs no WebAssembly'));
+const separator = browserDecimalMark();
+loading.then((module) => start(module, separator)).catch(cannotStart);
+registerServiceWorker();

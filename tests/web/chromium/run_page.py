@@ -8,10 +8,13 @@ starts a server and a browser of its own, and fails if an exception or an
 error reaches the page's console. Exit code 77 (skipped) without Chromium.
 """
 
+import gettext
 import json
 import os
 import shutil
+import subprocess
 import sys
+import tempfile
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -241,12 +244,16 @@ def language_change(b, server, shots):
     b.send('Network.setUserAgentOverride', userAgent=b.evaluate('navigator.userAgent'), acceptLanguage='en-US')
     b.send('Emulation.setLocaleOverride', locale='en-US')
     b.evaluate("window.dispatchEvent(new Event('languagechange'))")
-    # Texts shown keep their mark; what is typed and read from now on takes the new one.
+    # The page turns English; texts shown keep their mark; what is typed and read from now on takes
+    # the new one.
+    b.wait_until('the page to turn English', "document.documentElement.lang === 'en'")
+    check(b.text('Button1') == 'Calculate' and b.text('Label3').startswith('External capacitance'),
+          f'after the change: {b.text("Label3")!r}')
     expect(b, 'MaskEdit1', '984,3')
     replace_text(b, 'MaskEdit3', '3,3')
     expect(b, 'MaskEdit3', '3.3')
     b.click('Button1')
-    expect_failure(b, "'984,3' ist kein gültiger Gleitkommawert.", shots, 'old-mark')
+    expect_failure(b, "'984,3' is not a valid floating point value.", shots, 'old-mark')
     b.key('Enter')
     replace_text(b, 'MaskEdit1', '984.3')
     replace_text(b, 'MaskEdit2', '919,1')
@@ -395,6 +402,134 @@ def long_paste(b, server, shots):
     expect_all(b, DEFAULTS)
 
 
+def unexpected_error(b, server, shots):
+    # The page's own script fails in a handler: the user is told, the console gets the error.
+    b.evaluate("document.execCommand = () => { throw new Error('the editing command failed'); }")
+    b.click('MaskEdit3')
+    b.key('End')
+    b.type('.')
+    expect_failure(b, 'Unerwarteter Fehler.', shots, 'box')
+    b.pump()
+    logged = [p for p in b.problems if 'the editing command failed' in p]
+    check(logged, f'the error was not logged: {b.problems}')
+    b.problems = [p for p in b.problems if p not in logged]
+    b.key('Enter')
+    replace_text(b, 'MaskEdit3', '330')
+    b.click('Button1')
+    expect_all(b, {'Edit1': '2,24626924712059', 'CLabel': 'nF'})
+
+
+def cannot_start(b, server, shots):
+    # Without WebAssembly, and with the core's download broken, the page says so instead of nothing.
+    b.send('Network.enable')
+    b.send('Network.setBypassServiceWorker', bypass=True)
+
+    def without_webassembly():
+        script = b.send('Page.addScriptToEvaluateOnNewDocument', source='delete globalThis.WebAssembly')
+        return lambda: b.send('Page.removeScriptToEvaluateOnNewDocument', identifier=script['identifier'])
+
+    def broken_download():
+        b.send('Network.setBlockedURLs', urls=['*quelmar_core.wasm*'])
+        return lambda: b.send('Network.setBlockedURLs', urls=[])
+
+    # The message is the language's: the browser's German, or the one that ?lang= asks for.
+    german = 'Quelmar kann in diesem Browser nicht starten: WebAssembly fehlt oder eine Datei kam nicht vollständig an.'
+    for name, arrange, code in (('no-webassembly', without_webassembly, 'de'),
+                                ('broken-download', broken_download, 'fr')):
+        undo = arrange()
+        b.evaluate('delete document.documentElement.dataset.failedMessage')
+        b.send('Page.navigate', url=server.url(f'{PAGE}?lang={code}'))
+        b.wait_until(f'{name}: the page to give up',
+                     "document.documentElement?.dataset.failedMessage === 'true'", 20)
+        message = b.evaluate("(() => { const p = document.getElementById('CannotStart');"
+                             " return p.hidden ? null : [p.textContent, p.getBoundingClientRect().height]; })()")
+        translations = catalogue(code)
+        expected = translations.gettext(german) if translations else german
+        check(message and message[0] == expected and message[1] > 0, f'{name}: shows {message}, not {expected!r}')
+        check(b.evaluate("document.querySelector('main').hidden"), f'{name}: the empty window shows')
+        b.screenshot(shots(name))
+        b.pump()
+        logged = [p for p in b.problems if p.startswith('console:')]
+        check(logged, f'{name}: nothing logged to the console: {b.problems}')
+        b.problems = []
+        undo()
+
+
+# LANGUAGES: every catalogue of po/, German and the pseudo-language, chosen by ?lang=.
+
+PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'po')
+
+
+def languages():
+    with open(os.path.join(PO, 'LINGUAS')) as f:
+        listed = [line.strip() for line in f if line.strip() and not line.startswith('#')]
+    return ['de'] + listed + ['qps']
+
+
+def catalogue(code):
+    """The language's translations, as msgfmt compiles them; German and qps: none."""
+    if code in ('de', 'qps'):
+        return None
+    with tempfile.TemporaryDirectory() as folder:
+        mo = os.path.join(folder, f'{code}.mo')
+        subprocess.run(['msgfmt', '-o', mo, os.path.join(PO, f'{code}.po')], check=True)
+        with open(mo, 'rb') as f:
+            return gettext.GNUTranslations(f)
+
+
+def report_text(message):
+    return message if message and ord(message[-1]) <= 0x2E else message + '.'
+
+
+def every_language(b, server, shots):
+    layout_check = open(os.path.join(os.path.dirname(__file__), 'layout_check.js')).read()
+    german = 'Gleitkommadivision durch Null'
+    for code in languages():
+        b.open(server.url(f'{PAGE}?lang={code}'))
+        tag = b.evaluate('document.documentElement.lang')
+        check(tag.replace('-', '_') == code, f'?lang={code} gave the page the language {tag!r}')
+        complaints = b.evaluate(layout_check)
+        b.screenshot(shots(code))
+        check(not complaints, f'{code}: ' + '; '.join(complaints))
+        words = b.text('Label1')
+        translations = catalogue(code)
+        if translations:
+            expected = translations.gettext('Resonanzfrequenz')
+            check(words.startswith(expected + ' '), f'{code}: Label1 reads {words!r}, not {expected!r}')
+        # The same digits in every language.
+        replace_text(b, 'MaskEdit3', '330')
+        b.click('Button1')
+        expect_all(b, {'Edit1': '2,24626924712059', 'CLabel': 'nF', 'Edit2': '11,6392094021808', 'LLabel': 'uH'})
+        replace_text(b, 'MaskEdit2', '984,3')
+        b.click('Button1')
+        shown = wait_for('the failure box', lambda: dialog(b), timeout=10)
+        b.screenshot(shots(f'{code}-failure'))
+        message = report_text(translations.gettext(german) if translations else german)
+        if code == 'qps':
+            check(shown[1] != report_text(german) and shown[1], f'qps: the failure box says {shown[1]!r}')
+        else:
+            check(shown[1] == message, f'{code}: the failure box says {shown[1]!r}, expected {message!r}')
+        ok = b.text('FailureOk')
+        check(ok == (translations.gettext('OK') if translations else 'OK') or code == 'qps', f'{code}: OK reads {ok!r}')
+        b.key('Enter')
+
+
+def accessibility_in(b, server, shots):
+    # The fields are named in the page's language, in English and in French.
+    for code in ('en', 'fr'):
+        b.open(server.url(f'{PAGE}?lang={code}'))
+        translations = catalogue(code)
+        nodes = [n for n in ax_nodes(b) if not n.get('ignored')]
+        fields = {ax_value(n, 'name') for n in nodes if ax_value(n, 'role') == 'textbox'}
+        for source in ('Resonanzfrequenz', 'Resonanzfrequenz mit externer Kapazität', 'Externe Kapazität',
+                       'Eigenkapazität', 'Induktivität'):
+            name = translations.gettext(source)
+            check(name != source or code == 'en' and source == name, f'{code}: {source!r} is not translated')
+            check(name in fields, f'{code}: no text box named {name!r} among {sorted(fields)}')
+        group = translations.gettext('Einheit der Resonanzfrequenz')
+        check(f'kHz, {group}' in {ax_value(n, 'name') for n in nodes}, f'{code}: no unit button named for {group!r}')
+
+
 SCENARIOS = {
     'calculate_by_mouse': (calculate_by_mouse, 'de-DE'),
     'calculate_by_keyboard': (calculate_by_keyboard, 'de-DE'),
@@ -410,6 +545,10 @@ SCENARIOS = {
     'accessibility': (accessibility, 'de-DE'),
     'colours': (colours, 'de-DE'),
     'long_paste': (long_paste, 'de-DE'),
+    'unexpected_error': (unexpected_error, 'de-DE'),
+    'cannot_start': (cannot_start, 'de-DE'),
+    'every_language': (every_language, 'de-DE'),
+    'accessibility_in': (accessibility_in, 'de-DE'),
 }
 
 
