@@ -310,6 +310,7 @@ def _english_terminal(s):
     """As a terminal with an English locale starts programs: LANG only, no LC_* variable."""
     for name in [name for name in s.env if name.startswith("LC_")]:
         del s.env[name]
+    s.env.pop("LANGUAGE", None)
     s.env["LANG"] = "en_US.UTF-8"
 
 
