@@ -133,11 +133,8 @@ QWidget* TQuelmar::createControl(const ControlDescription& d, const ControlPlace
     case ControlKind::PushButton: widget = MakeButton(parent); break;
     }
     widget->setObjectName(QLatin1String(d.name));
-    // The warning's caption is fixed: its face alone draws it where it can.
-    if (d.alert)
-        widget->setFont(CaptionFont(*d.font, caption));
-    else if (d.font != &kWindowFont)
-        widget->setFont(FontOf(*d.font));
+    if (d.font != &kWindowFont)
+        widget->setFont(ControlFont(*d.font, caption));
     if (d.kind != ControlKind::Label)
         widget->setGeometry(RectOf(placement.bounds));
     // Controls without a name of their own are spoken by their caption, which may change.

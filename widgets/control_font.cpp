@@ -16,8 +16,10 @@ QFont FontOf(const FontDescription& description)
     return font;
 }
 
-QFont CaptionFont(const FontDescription& description, const QString& caption)
+QFont ControlFont(const FontDescription& description, const QString& caption)
 {
+    if (&description != &kWarningFont)
+        return FontOf(description);
     QFont alone = FontOf(description);
     alone.setStyleStrategy(QFont::NoFontMerging);
     const QFontMetricsF metrics(alone);
@@ -28,12 +30,12 @@ QFont CaptionFont(const FontDescription& description, const QString& caption)
     return alone;
 }
 
-// A face with every character draws the text the same with or without its
-// stand-ins, so the caption's own font measures exactly what is drawn.
+// Measured in the control's own font: a font the window has loaded already,
+// and no other face looked up that the control would not look up.
 double ControlFontMeasure::Width(std::u16string_view text, const FontDescription& font) const
 {
     const QString caption = ToQString(text);
-    return QFontMetricsF(CaptionFont(font, caption)).horizontalAdvance(caption);
+    return QFontMetricsF(ControlFont(font, caption)).horizontalAdvance(caption);
 }
 
 }  // namespace quelmar

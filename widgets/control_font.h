@@ -12,10 +12,11 @@ namespace quelmar {
 // Tahoma) are drawn by the faces fontconfig names for them.
 QFont FontOf(const FontDescription& description);
 
-// The font of a control whose caption is fixed once the language is chosen:
-// where the face has every character of it, no other face is looked up.
-// Looking up the stand-ins costs some 4 M instructions at start-up.
-QFont CaptionFont(const FontDescription& description, const QString& caption);
+// The font a control draws `caption` in. The warning's caption is fixed once
+// the language is chosen: where its face has every character, no other face
+// is looked up, which costs some 4 M instructions at start-up. The other
+// fonts also draw what the user types and what a calculation shows.
+QFont ControlFont(const FontDescription& description, const QString& caption);
 
 // Widths as the window's controls draw their texts: Qt lays the window out at
 // the design resolution, so its pixels are design pixels.
