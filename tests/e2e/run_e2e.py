@@ -315,8 +315,8 @@ def _english_terminal(s):
 
 
 def english_locale(s):
-    """Under an English locale every number text uses its decimal point: the window's own texts,
-    the typed comma and point, and the results."""
+    """Under an English locale the window is English (see the screenshot) and every number text
+    uses its decimal point: the window's own texts, the typed comma and point, and the results."""
     _english_terminal(s)
     s.start_program()
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984.3")
