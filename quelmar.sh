@@ -20,7 +20,7 @@ BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
 # qt6-wayland: the program runs natively on a Wayland desktop instead of under XWayland.
 # gettext and python3 turn po/ into the core's language table; appstream brings the rules by which
 # msgfmt translates the metainfo.
-BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev doctest-dev fonts-wine fonts-liberation2
+BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev doctest-dev fonts-wine fonts-liberation2 fonts-noto-cjk
                 qt6-translations-l10n qt6-wayland gettext python3 appstream)
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi

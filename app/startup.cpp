@@ -1,9 +1,15 @@
 #include "app/startup.h"
 
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <QIcon>
 
 #include "app/tquelmar.h"
 #include "platform/extended.h"
+#include "platform/language.h"
 #include "widgets/application.h"
 #include "widgets/session_bus.h"
 
@@ -22,6 +28,20 @@ QIcon CoilIcon()
     return icon;
 }
 
+// `--language CODE` beats the user's languages, which gettext's variables
+// list; the numeric locale, and with it the decimal mark, is not a language.
+void ChooseStartLanguage(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (const std::optional<std::string> chosen = LanguageArgument(arguments)) {
+        SetLanguage(*chosen);
+        return;
+    }
+    const std::vector<std::string> user = GettextLanguages(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
+                                                           std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    SetLanguage(ChooseLanguage(user));
+}
+
 }  // namespace
 
 int RunApplication(int& argc, char** argv)
@@ -29,6 +49,8 @@ int RunApplication(int& argc, char** argv)
     // Before anything computes: every digit shown depends on this mode.
     ResetFloatingPointUnit();
     AvoidSessionBusAutolaunch();
+    // Before the application loads Qt's own texts and the window is laid out.
+    ChooseStartLanguage(argc, argv);
     Application application(argc, argv);
     Application::setWindowIcon(CoilIcon());
     // Lets the desktop match the window to its launcher entry and icon.

@@ -9,8 +9,10 @@
 #include <QRadioButton>
 
 #include "calc/calc_state.h"
+#include "platform/language.h"
 #include "widgets/accessibility.h"
 #include "widgets/application.h"
+#include "widgets/control_font.h"
 #include "widgets/input_field.h"
 #include "widgets/label_caption.h"
 #include "widgets/number_field.h"
@@ -22,18 +24,6 @@ namespace quelmar {
 
 namespace {
 
-QFont FontOf(const FontDescription& description)
-{
-    QFont font(ToQString(description.face));
-    font.setPixelSize(description.pixelHeight);
-    font.setBold(description.bold);
-    // The warning's text is fixed and Latin: no other face need stand in for a
-    // missing glyph, and looking them up cost some 4 M instructions at start-up.
-    if (&description == &kWarningFont)
-        font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
 void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -44,11 +34,18 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 QRect RectOf(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
 // Labels size themselves to their text; the warning is announced when shown.
-QLabel* MakeLabel(const ControlDescription& d, QWidget* parent)
+QLabel* MakeLabel(const ControlDescription& d, const Rect& bounds, QWidget* parent)
 {
     QLabel* label = d.alert ? new WarningLabel(parent) : new QLabel(parent);
-    label->move(d.bounds.left, d.bounds.top);
+    label->move(bounds.left, bounds.top);
     return label;
+}
+
+// In another language the layout centres the warning where it stood; sized
+// to its text, it keeps that centre. German keeps the designed left edge.
+void CentreLabel(QLabel* label, const Rect& bounds)
+{
+    label->move(bounds.left + (bounds.width - label->width()) / 2, bounds.top);
 }
 
 // Read-only, borderless and in the window's colour (applyColours): the number
@@ -84,8 +81,9 @@ TQuelmar::TQuelmar(QWidget* parent) : QWidget(parent)
     setObjectName(QLatin1String(kMainWindow.name));
     setWindowTitle(ToQString(kMainWindow.caption));
     setFont(FontOf(kWindowFont));
-    resize(kMainWindow.clientWidth, kMainWindow.clientHeight);
-    createControls();
+    const WindowLayout layout = LayOutWindow(ControlFontMeasure());
+    resize(layout.clientWidth, layout.clientHeight);
+    createControls(layout);
     applyColours();
     arrangeTabOrder();
     // The window shows its initial texts; a refused input before the first
@@ -97,18 +95,18 @@ TQuelmar::TQuelmar(QWidget* parent) : QWidget(parent)
     MaskEdit1->selectAll();
 }
 
-void TQuelmar::createControls()
+void TQuelmar::createControls(const WindowLayout& layout)
 {
     // Panels come before their buttons in the description.
     for (const ControlDescription& description : kControls)
-        controls_[int(description.id)] = createControl(description);
+        controls_[int(description.id)] = createControl(description, layout[description.id]);
     nameControls();
 
     for (const ControlDescription& d : kControls) {
         if (d.labels)
             As<QLabel>(control(d.id))->setBuddy(control(*d.labels));
         if (d.unitOf)
-            SetUnitCaption(As<QLabel>(control(d.id)), control(*d.unitOf), ToQString(d.caption));
+            SetUnitCaption(As<QLabel>(control(d.id)), control(*d.unitOf), ToQString(layout[d.id].caption));
     }
     for (QWidget* panel : {Panel1, Panel2, Panel3}) {
         std::array<QRadioButton*, kUnitsPerGroup> buttons{};
@@ -121,13 +119,13 @@ void TQuelmar::createControls()
     }
 }
 
-QWidget* TQuelmar::createControl(const ControlDescription& d)
+QWidget* TQuelmar::createControl(const ControlDescription& d, const ControlPlacement& placement)
 {
     QWidget* const parent = d.panel ? control(*d.panel) : this;
-    const QString caption = ToQString(InitialCaption(d.id));
+    const QString caption = ToQString(placement.caption);
     QWidget* widget = nullptr;
     switch (d.kind) {
-    case ControlKind::Label: widget = MakeLabel(d, parent); break;
+    case ControlKind::Label: widget = MakeLabel(d, placement.bounds, parent); break;
     case ControlKind::InputField: widget = new InputField(parent); break;
     case ControlKind::ResultField: widget = MakeResult(parent); break;
     case ControlKind::Panel: widget = new QWidget(parent); break;
@@ -136,16 +134,18 @@ QWidget* TQuelmar::createControl(const ControlDescription& d)
     }
     widget->setObjectName(QLatin1String(d.name));
     if (d.font != &kWindowFont)
-        widget->setFont(FontOf(*d.font));
+        widget->setFont(ControlFont(*d.font, caption));
     if (d.kind != ControlKind::Label)
-        widget->setGeometry(RectOf(d.bounds));
+        widget->setGeometry(RectOf(placement.bounds));
     // Controls without a name of their own are spoken by their caption, which may change.
     if (const std::u16string name = AccessibleName(d.id); !name.empty())
         widget->setAccessibleName(ToQString(name));
 
-    if (auto* label = qobject_cast<QLabel*>(widget))
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
         SetCaption(label, caption);
-    else if (auto* field = qobject_cast<QLineEdit*>(widget))
+        if (d.alert && CurrentLanguage() != kSourceLanguage)
+            CentreLabel(label, placement.bounds);
+    } else if (auto* field = qobject_cast<QLineEdit*>(widget))
         field->setText(caption);
     else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
         radio->setText(caption);

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "form/window_description.h"
+#include "form/window_layout.h"
 
 class QLabel;
 class QLineEdit;
@@ -15,8 +15,9 @@ namespace quelmar {
 
 class InputField;
 
-// The main window, built from its description (form/window_description.h).
-// tquelmar.cpp builds it and binds the events; tquelmar_handlers.cpp holds
+// The main window, built from its description (form/window_description.h)
+// as laid out for the current language (form/window_layout.h), which is set
+// before the window is made. tquelmar.cpp builds it and binds the events; tquelmar_handlers.cpp holds
 // the handlers, each of which calls the core.
 class TQuelmar : public QWidget {
 public:
@@ -79,8 +80,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void createControls();
-    QWidget* createControl(const ControlDescription& description);
+    void createControls(const WindowLayout& layout);
+    QWidget* createControl(const ControlDescription& description, const ControlPlacement& placement);
     void nameControls();
     void applyColours();
     void arrangeTabOrder();

@@ -70,6 +70,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 # The window finds Tahoma in Wine's font folder and the warning's Liberation faces;
 # Qt's own texts (context menus, the box's button) come in the user's language; on a
 # Wayland desktop the window runs natively instead of under XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-liberation2, qt6-translations-l10n, qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine, fonts-liberation2, fonts-noto-cjk, qt6-translations-l10n, qt6-wayland")
 
 include(CPack)

@@ -101,9 +101,11 @@ WindowLayout LayOutWindow(const TextMeasure& measure)
             continue;
         ControlPlacement& warning = layout.controls[int(d.id)];
         const int width = Ceil(measure.Width(warning.caption, *d.font));
-        if (InSourceLanguage() && width <= d.bounds.width)
-            continue;
         warning.bounds.width = std::max(width, d.bounds.width);
+        // German keeps its designed place: a label sized to its caption grows
+        // rightwards from it, as long as the window holds it.
+        if (InSourceLanguage() && d.bounds.left + warning.bounds.width <= layout.clientWidth - kWindowMargin)
+            continue;
         layout.clientWidth = std::max(layout.clientWidth, warning.bounds.width + 2 * kWindowMargin);
         const int centre = d.bounds.left + d.bounds.width / 2 + layout.labelColumnGrowth / 2;
         warning.bounds.left = std::clamp(centre - warning.bounds.width / 2, kWindowMargin,

@@ -5,8 +5,9 @@
 // pixel. In any language a label shows its words and leader dots that fill
 // the labels' column; where a label's words need more room than its column
 // has, the column widens, every control right of it moves right by as much,
-// and the window widens with them. The warning is centred where it stood and
-// the button grows to its caption, the window with them when they need it.
+// and the window widens with them. The warning is centred where it stood (in
+// German it keeps its left edge while the window holds it) and the button
+// grows to its caption, the window with them when they need it.
 
 #include <array>
 #include <string>

@@ -54,6 +54,18 @@ if [ -f "$desktop" ]; then
     fi
 fi
 
+# Every language of po/LINGUAS reaches the desktop and the software centres: the menu entry's
+# GenericName and Comment, and the metainfo's summary and description.
+languages=$(sed 's/#.*//' "$(dirname "$0")/../po/LINGUAS" | tr -s ' \t' '\n' | sed '/^$/d')
+for code in $languages; do
+    for key in GenericName Comment; do
+        grep -q "^$key\[$code\]=." "$desktop" 2>/dev/null || fail "desktop entry has no $key[$code]"
+    done
+    for element in summary p; do
+        grep -q "<$element xml:lang=\"$code\">" "$metainfo" 2>/dev/null || fail "metainfo has no $element in $code"
+    done
+done
+
 # appstreamcli fails on errors and warnings; remarks below that level may come and go between
 # versions and are only shown. The tree check also finds the desktop entry the metainfo launches.
 # Quelmar has no homepage: AppStream 1.0 warns about that, and its warnings fail the validation.

@@ -47,7 +47,7 @@ for package in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-pl
     grep -qxF -e "$package" -e "${package}t64" <<<"$depends" || fail "Depends lacks $package"
 done
 recommends=$(field Recommends | names)
-for package in fonts-wine fonts-liberation2 qt6-translations-l10n qt6-wayland; do
+for package in fonts-wine fonts-liberation2 fonts-noto-cjk qt6-translations-l10n qt6-wayland; do
     grep -qx "$package" <<<"$recommends" || fail "Recommends lacks $package"
 done
 

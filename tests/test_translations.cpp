@@ -1,5 +1,6 @@
-// Qt's own texts in the user's language, the window's own in German. Runs
-// with LANG=de_DE.UTF-8 (tests/CMakeLists.txt).
+// Qt's own texts in the window's language: a field's context menu and the
+// failure box never mix two. Runs under an English locale (tests/CMakeLists.txt):
+// the language is the window's, not the environment's.
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include "widgets/application.h"
 
 using namespace quelmar;
+using quelmar::testing::LanguageScope;
 using quelmar::testing::WindowFixture;
 
 namespace {
@@ -36,23 +38,31 @@ class TestTranslations : public QObject {
     Q_OBJECT
 
 private slots:
-    void contextMenuSpeaksGerman_data()
+    void contextMenuSpeaksTheWindowsLanguage_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("field");
-        QTest::newRow("input") << "MaskEdit1";
-        QTest::newRow("result") << "Edit1";
+        QTest::addColumn<QString>("selectAll");
+        // clang-format off
+        QTest::newRow("de input") << "de" << "MaskEdit1" << "Alles auswählen";
+        QTest::newRow("de result") << "de" << "Edit1" << "Alles auswählen";
+        QTest::newRow("fr") << "fr" << "MaskEdit1" << "Tout sélectionner";
+        QTest::newRow("ru") << "ru" << "Edit1" << "Выделить всё";
+        QTest::newRow("ja") << "ja" << "MaskEdit1" << "すべてを選択";
+        // Qt has no catalogue of the pseudo-language: its own English stands.
+        QTest::newRow("qps") << "qps" << "MaskEdit1" << "Select All";
+        // clang-format on
     }
 
-    void contextMenuSpeaksGerman()
+    void contextMenuSpeaksTheWindowsLanguage()
     {
+        QFETCH(QString, language);
         QFETCH(QString, field);
+        QFETCH(QString, selectAll);
+        LanguageScope scope(language);
         WindowFixture f;
         const QStringList texts = ActionTexts(f.window->findChild<QLineEdit*>(field));
-        QVERIFY2(texts.contains(QStringLiteral("&Kopieren")), qPrintable(texts.join(u'|')));
-        QVERIFY2(texts.contains(QStringLiteral("Alles auswählen")), qPrintable(texts.join(u'|')));
-        QVERIFY2(!texts.contains(QStringLiteral("&Copy")), qPrintable(texts.join(u'|')));
-        // The window's own texts are no translations.
-        QCOMPARE(f.window->Label4->text(), QStringLiteral("Eigenkapazität ..................."));
+        QVERIFY2(texts.contains(selectAll), qPrintable(texts.join(u'|')));
     }
 
     void failureBoxButtonSpeaksGerman()

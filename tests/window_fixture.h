@@ -13,12 +13,14 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
+#include "platform/language.h"
 #include "widgets/application.h"
 #include "widgets/qt_text.h"
 
@@ -77,6 +79,23 @@ private:
     QStringList reports_;
     QTimer watchdog_;
     FailureSink previousSink_;
+};
+
+// The window and Qt's own texts in one language while it lives, German again
+// afterwards. Made before the window, as the program chooses before it builds one.
+class LanguageScope {
+public:
+    explicit LanguageScope(const QString& language) { Switch(language.toStdString()); }
+    ~LanguageScope() { Switch(std::string(kSourceLanguage)); }
+    LanguageScope(const LanguageScope&) = delete;
+    LanguageScope& operator=(const LanguageScope&) = delete;
+
+private:
+    static void Switch(const std::string& language)
+    {
+        SetLanguage(language);
+        static_cast<Application*>(QCoreApplication::instance())->followLanguage();
+    }
 };
 
 // The remembered texts, as the window's fields hold them.

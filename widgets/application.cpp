@@ -13,6 +13,7 @@
 #include "platform/application_title.h"
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
+#include "platform/language.h"
 #include "widgets/accessibility.h"
 #include "widgets/failure_box.h"
 #include "widgets/modal_box.h"
@@ -70,15 +71,14 @@ void ResolveWindowFonts()
         QFontDatabase::addApplicationFont(tahoma);
 }
 
-// The window's own texts are German whatever the language; Qt's texts (the
-// fields' context menu, the failure box's button) follow the user's UI
-// language (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), as in other programs.
-// Debian's qt6-translations-l10n holds the catalogues.
+// Qt's own texts (the fields' context menu, the failure box's button) in
+// the window's language, so that a box never mixes two. Debian's
+// qt6-translations-l10n holds the catalogues; without one, Qt's English.
 std::unique_ptr<QTranslator> LoadQtTranslations()
 {
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(QLocale::system(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (!translator->load(QLocale(QString::fromStdString(CurrentLanguageTag())), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return nullptr;
     QCoreApplication::installTranslator(translator.get());
     return translator;
@@ -111,7 +111,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
     StoredTitle() = ToQString(TitleFromFileName(ToU16String(applicationFilePath()), u'/', QtLowerCase));
     LoadSystemDecimalMark();
     ResolveWindowFonts();
-    qtTexts_ = LoadQtTranslations();
+    followLanguage();
     setStyle(new WindowStyle);
     SetEventPump([] { QCoreApplication::processEvents(); });
     InstallAccessibleInterfaces();
@@ -120,6 +120,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 Application::~Application() { SetEventPump({}); }
 
 QString Application::title() { return StoredTitle(); }
+
+void Application::followLanguage()
+{
+    if (qtTexts_)
+        QCoreApplication::removeTranslator(qtTexts_.get());
+    qtTexts_ = LoadQtTranslations();
+}
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {

@@ -37,13 +37,18 @@ void Guarded(Handler&& handler) noexcept
 
 // The application object: derives the title, installs the event pump for the
 // calculation, makes the window's font faces resolve, loads Qt's translations
-// and reports any failure that reaches the event loop.
+// for the language chosen before it and reports any failure that reaches the
+// event loop.
 class Application : public QApplication {
 public:
     Application(int& argc, char** argv);
     ~Application() override;
 
     static QString title();
+
+    // Loads Qt's own texts for the current language (platform/language.h):
+    // at start, and again where a test changes the language.
+    void followLanguage();
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -52,7 +57,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // Qt's own texts (context menus, the box's button) in the user's language.
+    // Qt's own texts (context menus, the box's button) in the window's language.
     std::unique_ptr<QTranslator> qtTexts_;
 };
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The real quelmar executable as a screen reader meets it.
 
-    run_a11y.py PROGRAM OUTDIR
+    run_a11y.py PROGRAM OUTDIR [LANGUAGE]
 
 Starts Xvfb with a window manager, a D-Bus session bus and the AT-SPI bus,
 then the program, and walks its accessible tree with pyatspi: roles and
@@ -10,9 +10,15 @@ no leader dots in anything spoken, boundary queries at the end of every
 field, and the refusal warning announced as a notification with its text
 in the event. Exit code 77 (skipped) when Xvfb, dbus-daemon, the AT-SPI bus or
 pyatspi is missing.
+
+LANGUAGE is how the program's language is chosen: "de" (the default) a German
+desktop; "en" an English one (LANG) whose numbers keep the German decimal
+comma (LC_NUMERIC); "fr" the option --language fr on a German desktop. What
+is spoken is expected in that language, from its po/ file through gettext.
 """
 
 import ctypes
+import gettext
 import importlib.util
 import os
 import shutil
@@ -27,10 +33,12 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 from x11_session import Failure, Session, missing_tools, wait_for  # noqa: E402
 
 SKIPPED = 77
+PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "po")
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # A hung call must show as a failed call, not as a test that never ends.
 CALL_TIMEOUT_MS = 1000
 
+# The German source texts; tr() gives each in the language of the run.
 FIELDS = {  # name -> (takes input, text at start)
     "Resonanzfrequenz": (True, "984,3"),
     "Resonanzfrequenz mit externer Kapazität": (True, "919,1"),
@@ -44,7 +52,19 @@ QUANTITIES = {
     "Einheit der externen Kapazität": ("pF", "nF", "uF"),
 }
 WARNING = "Wert muss kleiner 1000 sein"
+ANNOUNCEMENT = "Eigenkapazität %1$s, Induktivität %2$s"
 MASK_EDIT1 = (237, 58)
+tr = gettext.NullTranslations().gettext
+
+
+def catalogue(language, scratch):
+    """A language's texts from its .po file, by gettext's own tools; German is the source."""
+    if language == "de":
+        return gettext.NullTranslations()
+    mo = os.path.join(scratch, f"{language}.mo")
+    subprocess.run(["msgfmt", "-o", mo, os.path.join(PO_DIR, f"{language}.po")], check=True)
+    with open(mo, "rb") as stream:
+        return gettext.GNUTranslations(stream)
 
 
 def check(condition, message):
@@ -144,7 +164,8 @@ def by_name(nodes, role, name):
 # CHECKS
 
 def check_fields(pyatspi, nodes):
-    for name, (takes_input, text) in FIELDS.items():
+    for source, (takes_input, text) in FIELDS.items():
+        name = tr(source)
         field = by_name(nodes, pyatspi.ROLE_TEXT, name)
         states = field.getState()
         check(states.contains(pyatspi.STATE_READ_ONLY) != takes_input,
@@ -157,6 +178,7 @@ def check_fields(pyatspi, nodes):
 def check_units(pyatspi, nodes, expected):
     """Each result is spoken with the unit its unit label shows."""
     for result, unit in expected:
+        result = tr(result)
         field = by_name(nodes, pyatspi.ROLE_TEXT, result)
         check(unit in spoken(pyatspi, field), f"{result} is spoken as {spoken(pyatspi, field)}, without {unit!r}")
         shown = [n.name for n in nodes if n.getRole() == pyatspi.ROLE_LABEL and n.name == unit]
@@ -164,7 +186,8 @@ def check_units(pyatspi, nodes, expected):
 
 
 def check_radio_buttons(pyatspi, nodes):
-    for quantity, units in QUANTITIES.items():
+    for source, units in QUANTITIES.items():
+        quantity = tr(source)
         panel = [n for n in nodes if n.name == quantity]
         check(len(panel) == 1, f"no panel {quantity!r}")
         buttons = [panel[0].getChildAtIndex(i) for i in range(panel[0].childCount)]
@@ -188,7 +211,7 @@ def check_boundaries_at_end(pyatspi, nodes):
                   "sentence end": pyatspi.TEXT_BOUNDARY_SENTENCE_END,
                   "line start": pyatspi.TEXT_BOUNDARY_LINE_START}
     for name in FIELDS:
-        text = by_name(nodes, pyatspi.ROLE_TEXT, name).queryText()
+        text = by_name(nodes, pyatspi.ROLE_TEXT, tr(name)).queryText()
         end = text.characterCount
         for what, boundary in boundaries.items():
             for offset in (end - 1, end):
@@ -201,16 +224,17 @@ def check_boundaries_at_end(pyatspi, nodes):
         check(text.getTextAtOffset(0, pyatspi.TEXT_BOUNDARY_WORD_START)[0] != "",
               f"{name}: no word at the start")
     # Text is never cached on the client side: this asks the program itself.
-    first = by_name(nodes, pyatspi.ROLE_TEXT, "Resonanzfrequenz").queryText()
+    first = by_name(nodes, pyatspi.ROLE_TEXT, tr("Resonanzfrequenz")).queryText()
     check(first.getText(0, -1) == FIELDS["Resonanzfrequenz"][1], "the program no longer answers")
 
 
 def check_warning_is_announced(pyatspi, s, nodes):
     """Refused input: the warning and its text reach a listener before the pause ends."""
     from gi.repository import GLib
-    warning = by_name(nodes, pyatspi.ROLE_NOTIFICATION, WARNING)
+    spoken_warning = tr(WARNING)
+    warning = by_name(nodes, pyatspi.ROLE_NOTIFICATION, spoken_warning)
     check(not warning.getState().contains(pyatspi.STATE_SHOWING), "the warning shows at start")
-    field = by_name(nodes, pyatspi.ROLE_TEXT, "Resonanzfrequenz")
+    field = by_name(nodes, pyatspi.ROLE_TEXT, tr("Resonanzfrequenz"))
     events = []
 
     def listen(event):
@@ -239,9 +263,9 @@ def check_warning_is_announced(pyatspi, s, nodes):
     typist.join()
     pyatspi.Registry.deregisterEventListener(listen, *kinds)
 
-    said = [e for e in events if e[1] == "object:text-changed:insert" and e[3] == WARNING]
+    said = [e for e in events if e[1] == "object:text-changed:insert" and e[3] == spoken_warning]
     back = [e for e in events if e[1] == "object:text-changed:insert" and e[3] == "984,3"]
-    check(said, f"no text event carried {WARNING!r}; seen: {[(e[1], e[3]) for e in events]}")
+    check(said, f"no text event carried {spoken_warning!r}; seen: {[(e[1], e[3]) for e in events]}")
     check(back, "the field did not get its text back")
     check(said[0][4] == warning, "the warning's text came from another object than the warning")
     showing = [e for e in events if e[1] == "object:state-changed:showing" and e[4] == warning and e[2] == 1]
@@ -259,7 +283,7 @@ def check_attribute_runs(pyatspi, nodes):
     Orca joins the runs from getAttributeRun to split a text by language and
     speaks what the joined runs cover: empty runs left out the last digit."""
     for name in FIELDS:
-        text = by_name(nodes, pyatspi.ROLE_TEXT, name).queryText()
+        text = by_name(nodes, pyatspi.ROLE_TEXT, tr(name)).queryText()
         whole = text.getText(0, -1)
         offset, covered = 0, []
         while offset < len(whole):
@@ -300,7 +324,7 @@ def listen_while(pyatspi, kinds, act, done, timeout_ms):
 def check_calculate_is_announced(pyatspi, s, nodes, announcement):
     """A completed Calculate announces its results in a notification and moves no focus; a
     Calculate that fails announces nothing."""
-    calculate = by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, "Calculate").queryAction()
+    calculate = by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, tr("Calculate")).queryAction()
     kinds = ("object:text-changed:insert", "object:state-changed:focused")
 
     def announced(events):
@@ -313,7 +337,7 @@ def check_calculate_is_announced(pyatspi, s, nodes, announcement):
     check(not moved, f"the focus moved: {[(e[3].name, e[1]) for e in moved]}")
 
     # Equal frequencies: the division fails and its box speaks instead.
-    frequency = by_name(nodes, pyatspi.ROLE_TEXT, "Resonanzfrequenz mit externer Kapazität")
+    frequency = by_name(nodes, pyatspi.ROLE_TEXT, tr("Resonanzfrequenz mit externer Kapazität"))
     frequency.queryEditableText().setTextContents(FIELDS["Resonanzfrequenz"][1])
     box = []
 
@@ -329,9 +353,23 @@ def check_calculate_is_announced(pyatspi, s, nodes, announcement):
     frequency.queryEditableText().setTextContents(FIELDS["Resonanzfrequenz mit externer Kapazität"][1])
 
 
-def run(s):
+def start(s, language):
+    """The program in `language`, chosen as the run's docstring says."""
     s.start_buses()
-    s.start_program()
+    if language == "en":
+        for name in [name for name in s.env if name.startswith("LC_") and name != "LC_NUMERIC"]:
+            del s.env[name]
+        s.env.pop("LANGUAGE", None)
+        s.env["LANG"] = "en_US.UTF-8"
+        s.start_program()
+    elif language == "de":
+        s.start_program()
+    else:
+        s.start_program(arguments=["--language", language])
+
+
+def run(s, language):
+    start(s, language)
     import pyatspi
     from gi.repository import Atspi
     Atspi.set_timeout(CALL_TIMEOUT_MS, 20000)
@@ -339,7 +377,12 @@ def run(s):
     nodes = list(walk(app))
     print(f"{len(nodes)} accessible objects")
     check(app.getChildAtIndex(0).name == "Quelmar", "the program's window is not named Quelmar")
-    by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
+    if language != "de":
+        # Nothing of the German may be left: the run would prove nothing.
+        spoken_names = {n.name for n in nodes}
+        german = [name for name in list(FIELDS) + list(QUANTITIES) if name in spoken_names]
+        check(not german, f"named in German: {german}")
+    by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, tr("Calculate"))
     check_fields(pyatspi, nodes)
     check_units(pyatspi, nodes, [("Eigenkapazität", "pF"), ("Induktivität", "mH")])
     check_radio_buttons(pyatspi, nodes)
@@ -347,15 +390,16 @@ def run(s):
     check_boundaries_at_end(pyatspi, nodes)
 
     # A unit that changes is spoken as it changes: 3,3 nF makes the self-capacitance nF.
-    by_name(nodes, pyatspi.ROLE_RADIO_BUTTON, "nF, Einheit der externen Kapazität").queryAction().doAction(0)
-    by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, "Calculate").queryAction().doAction(0)
-    wait_for("the new result", lambda: by_name(nodes, pyatspi.ROLE_TEXT, "Eigenkapazität")
+    nf = by_name(nodes, pyatspi.ROLE_RADIO_BUTTON, "nF, " + tr("Einheit der externen Kapazität"))
+    nf.queryAction().doAction(0)
+    by_name(nodes, pyatspi.ROLE_PUSH_BUTTON, tr("Calculate")).queryAction().doAction(0)
+    wait_for("the new result", lambda: by_name(nodes, pyatspi.ROLE_TEXT, tr("Eigenkapazität"))
              .queryText().getText(0, -1) == "22,4626924712059" and
              any(n.getRole() == pyatspi.ROLE_LABEL and n.name == "nF" for n in walk(app)))
     check_units(pyatspi, list(walk(app)), [("Eigenkapazität", "nF"), ("Induktivität", "uH")])
     check_attribute_runs(pyatspi, nodes)
-    check_calculate_is_announced(pyatspi, s, list(walk(app)),
-                                 "Eigenkapazität 22,4626924712059 nF, Induktivität 1,16392094021808 uH")
+    announcement = tr(ANNOUNCEMENT).replace("%1$s", "22,4626924712059 nF").replace("%2$s", "1,16392094021808 uH")
+    check_calculate_is_announced(pyatspi, s, list(walk(app)), announcement)
 
     check_warning_is_announced(pyatspi, s, list(walk(app)))
     code = s.close_main_window()
@@ -363,18 +407,21 @@ def run(s):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print(f"usage: {argv[0]} PROGRAM OUTDIR", file=sys.stderr)
+    if len(argv) not in (3, 4) or (len(argv) == 4 and argv[3] not in ("de", "en", "fr")):
+        print(f"usage: {argv[0]} PROGRAM OUTDIR [de|en|fr]", file=sys.stderr)
         return 2
+    language = argv[3] if len(argv) == 4 else "de"
     missing = missing_parts()
     if missing:
         print(f"SKIPPED: not installed: {', '.join(missing)}")
         return SKIPPED
     program, outdir = os.path.abspath(argv[1]), argv[2]
     os.makedirs(outdir, exist_ok=True)
+    global tr
     try:
-        with AccessibilitySession(program, outdir, "a11y") as s:
-            run(s)
+        with AccessibilitySession(program, outdir, f"a11y-{language}") as s:
+            tr = catalogue(language, s.scratch.name).gettext
+            run(s, language)
     except Failure as failure:
         print(f"FAILED: {failure}", file=sys.stderr)
         return 1

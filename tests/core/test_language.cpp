@@ -193,6 +193,17 @@ TEST_SUITE("core_language")
         CHECK(layout.clientWidth == kMainWindow.clientWidth + 13);
     }
 
+    TEST_CASE("a German warning drawn wider than designed keeps its left edge")
+    {
+        CleanSlate slate;
+        // "!!!  Wert muss kleiner 1000 sein  !!!": 29 wide and 8 narrow, 271 against 236.
+        const WindowLayout layout = LayOutWindow(Proportional(8.5, 3.0));
+        const Rect& designed = Describe(Control::Label6).bounds;
+        CHECK(layout[Control::Label6].bounds.left == designed.left);
+        CHECK(layout[Control::Label6].bounds.width == 271);
+        CHECK(layout[Control::Label6].caption == Describe(Control::Label6).caption);
+    }
+
     TEST_CASE("another language fills the labels' column with dots and widens it only when needed")
     {
         CleanSlate slate;

@@ -310,12 +310,13 @@ def _english_terminal(s):
     """As a terminal with an English locale starts programs: LANG only, no LC_* variable."""
     for name in [name for name in s.env if name.startswith("LC_")]:
         del s.env[name]
+    s.env.pop("LANGUAGE", None)
     s.env["LANG"] = "en_US.UTF-8"
 
 
 def english_locale(s):
-    """Under an English locale every number text uses its decimal point: the window's own texts,
-    the typed comma and point, and the results."""
+    """Under an English locale the window is English (see the screenshot) and every number text
+    uses its decimal point: the window's own texts, the typed comma and point, and the results."""
     _english_terminal(s)
     s.start_program()
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984.3")

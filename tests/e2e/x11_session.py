@@ -122,12 +122,14 @@ class Session:
 
     def _environment(self):
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith("QT_") and k not in ("LC_ALL", "DISPLAY", "WAYLAND_DISPLAY")}
+               if not k.startswith("QT_") and k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "DISPLAY",
+                                                         "WAYLAND_DISPLAY")}
         runtime = os.path.join(self.scratch.name, "runtime")
         os.mkdir(runtime, 0o700)
         env.update({
             "QT_QPA_PLATFORM": "xcb",
-            # A German desktop: numbers with the decimal comma.
+            # A German desktop: the window in German, numbers with the decimal comma.
+            "LANG": "de_DE.UTF-8",
             "LC_NUMERIC": "de_DE.UTF-8",
             "XDG_RUNTIME_DIR": runtime,
             "XDG_CONFIG_HOME": os.path.join(self.scratch.name, "config"),
@@ -202,8 +204,8 @@ class Session:
         wait_for("the window manager",
                  lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False))
 
-    def start_program(self, program=None):
-        self.app = self._spawn([program or self.program], log="program")
+    def start_program(self, program=None, arguments=()):
+        self.app = self._spawn([program or self.program, *arguments], log="program")
         self.main = wait_for("the main window", lambda: self.find_window(MAIN_TITLE))
         self.wait_active(self.main, "the main window to get the focus")
 
