@@ -40,6 +40,17 @@ double NeededWidth(const ControlDescription& label, const TextMeasure& measure)
 
 bool IsFieldLabel(const ControlDescription& d) { return d.kind == ControlKind::Label && d.labels.has_value(); }
 
+// The room a field label has before the column widens: in German its designed
+// width (which for one label reaches a pixel into its field); in another
+// language up to a small gap before its field, so that the dots never touch
+// the field's frame.
+double Room(const ControlDescription& label)
+{
+    if (InSourceLanguage())
+        return label.bounds.width;
+    return Describe(*label.labels).bounds.left - kLabelFieldGap - label.bounds.left;
+}
+
 // The left edge of the fields: whatever on the window starts there or right
 // of it moves when the labels' column widens.
 int FieldColumnLeft()
@@ -66,7 +77,7 @@ WindowLayout LayOutWindow(const TextMeasure& measure)
     double growth = 0;
     for (const ControlDescription& d : kControls) {
         if (IsFieldLabel(d))
-            growth = std::max(growth, NeededWidth(d, measure) - d.bounds.width);
+            growth = std::max(growth, NeededWidth(d, measure) - Room(d));
     }
     layout.labelColumnGrowth = Ceil(growth);
     for (const ControlDescription& d : kControls) {
@@ -74,8 +85,9 @@ WindowLayout LayOutWindow(const TextMeasure& measure)
             continue;
         ControlPlacement& label = layout.controls[int(d.id)];
         if (!InSourceLanguage())
-            label.caption = FillWithDots(LabelWords(d.id), *d.font, d.bounds.width + layout.labelColumnGrowth, measure);
-        label.bounds.width = std::max(d.bounds.width, Ceil(measure.Width(label.caption, *d.font)));
+            label.caption = FillWithDots(LabelWords(d.id), *d.font, Room(d) + layout.labelColumnGrowth, measure);
+        const int captionWidth = Ceil(measure.Width(label.caption, *d.font));
+        label.bounds.width = InSourceLanguage() ? std::max(d.bounds.width, captionWidth) : captionWidth;
     }
     const int fieldsLeft = FieldColumnLeft();
     for (const ControlDescription& d : kControls) {

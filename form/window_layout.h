@@ -40,6 +40,8 @@ struct WindowLayout {
     const ControlPlacement& operator[](Control control) const { return controls[int(control)]; }
 };
 
+// Room a label of another language keeps before its field.
+inline constexpr int kLabelFieldGap = 3;
 // Room a push button keeps between its caption and its edges, on each side.
 inline constexpr int kButtonCaptionMargin = 6;
 // Room the warning keeps to the window's edges when it must be moved.

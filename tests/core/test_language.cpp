@@ -218,15 +218,18 @@ TEST_SUITE("core_language")
             const FontDescription& font = *Describe(label).font;
             CAPTURE(Utf8(caption));
             CHECK(caption.starts_with(std::u16string(LabelWords(label)) + u" ..."));
-            CHECK(measure.Width(caption, font) <= Describe(label).bounds.width);
-            CHECK(measure.Width(caption + u'.', font) > Describe(label).bounds.width);
+            // Up to a gap before the field, which the dots never touch.
+            const int room =
+                Describe(*Describe(label).labels).bounds.left - kLabelFieldGap - Describe(label).bounds.left;
+            CHECK(measure.Width(caption, font) <= room);
+            CHECK(measure.Width(caption + u'.', font) > room);
         }
-        // "Resonant frequency (with ext. C) ...": 27 wide, 9 narrow, 189 against 155.
+        // "Resonant frequency (with ext. C) ...": 27 wide, 9 narrow, 189 against 186 - 3 - 32 = 151.
         const WindowLayout wide = LayOutWindow(Proportional(6.0, 3.0));
-        CHECK(wide.labelColumnGrowth == 34);
+        CHECK(wide.labelColumnGrowth == 38);
         CHECK(wide[Control::Label2].caption == u"Resonant frequency (with ext. C) ..."s);
-        CHECK(wide[Control::Edit2].bounds.left == Describe(Control::Edit2).bounds.left + 34);
-        CHECK(wide.clientWidth == kMainWindow.clientWidth + 34);
+        CHECK(wide[Control::Edit2].bounds.left == Describe(Control::Edit2).bounds.left + 38);
+        CHECK(wide.clientWidth == kMainWindow.clientWidth + 38);
     }
 
     TEST_CASE("every language and the pseudo-language lay out without overlap or cut")
@@ -259,7 +262,8 @@ TEST_SUITE("core_language")
                 }
                 if (a.labels) {
                     const int labelEnd = placed.bounds.left + placed.bounds.width;
-                    CHECK(labelEnd <= layout[*a.labels].bounds.left + 1);
+                    const int gap = language == kSourceLanguage ? -1 : kLabelFieldGap;
+                    CHECK(labelEnd + gap <= layout[*a.labels].bounds.left);
                 }
             }
         }
