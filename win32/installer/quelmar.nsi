@@ -2,7 +2,7 @@
 ; no administrator rights) or for all users (in Program Files; Windows asks for an administrator
 ; only then), with a Start-menu entry, an uninstaller and an entry in the installed programs.
 ; Installing over an older version replaces it in place. make_windows_packages.sh passes VERSION,
-; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, README and OUTFILE.
+; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, README and OUTFILE, and CODESIGN to sign.
 ;
 ; Silent: setup.exe /S [/CurrentUser | /AllUsers]; uninstall.exe /S. Exit code 0 only when all is
 ; done; 2 when Quelmar could not be closed or a file could not be replaced or removed (the reason
@@ -13,6 +13,13 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestSupportedOS all
+; The same installer from the same files on every build: no file's time goes in.
+SetDateSave off
+; CODESIGN signs a file in place: the uninstaller before it goes in, the installer when it is done.
+!ifdef CODESIGN
+  !uninstfinalize 'bash "${CODESIGN}" "%1"' = 0
+  !finalize 'bash "${CODESIGN}" "%1"' = 0
+!endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quelmar"
 ; The main window's class (win32/tquelmar.cpp): one per running Quelmar.
