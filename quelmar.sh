@@ -36,9 +36,10 @@ WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dp
 # The downloads and their checks: the .deb by cpack with dpkg-shlibdeps, judged by lintian and
 # installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip, the
 # MSI's time and summary fixed by faketime and msitools' msibuild; the signatures by gnupg and
-# osslsigncode; a second build compared with diffoscope (tests/release/reproducible.sh).
-RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl msitools faketime gnupg osslsigncode
-                  diffoscope-minimal)
+# osslsigncode (openssl for the tests' certificate); the apt repository by apt-ftparchive
+# (apt-utils); a second build compared with diffoscope (tests/release/reproducible.sh).
+RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl msitools faketime gnupg osslsigncode openssl
+                  apt-utils diffoscope-minimal)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl and zip

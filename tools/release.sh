@@ -18,6 +18,7 @@
 #   QUELMAR_GPG_KEY         a key of the caller's keyring: SHA256SUMS.asc and the key beside it
 #   QUELMAR_CODESIGN_PKCS12, QUELMAR_CODESIGN_PASSWORD_FILE, QUELMAR_TIMESTAMP_URL
 #                           Authenticode for the Windows files (make_windows_packages.sh)
+#   QUELMAR_APT_URL         where dist/apt/ will be published, for its sources entry
 
 # release_refuse MESSAGE: ends the release before anything is built.
 release_refuse() {
@@ -48,6 +49,31 @@ release_sign_sums() {
         --output "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_SUMS"
     gpg --batch --armor --export "$QUELMAR_GPG_KEY" >"$dist/$RELEASE_KEY"
     [ -s "$dist/$RELEASE_KEY" ] || release_refuse "no public key '$QUELMAR_GPG_KEY' to export"
+}
+
+# release_apt DIST VERSION: DIST/apt/, a flat apt repository of the .deb, signed with the key of
+# SHA256SUMS (InRelease and Release.gpg), with the key as a keyring file for signed-by and the
+# sources entry for its place. apt takes no unsigned repository: without a key there is none.
+release_apt() {
+    local dist=$1 version=$2 apt=$1/apt field options=()
+    rm -rf "$apt"
+    [ -n "${QUELMAR_GPG_KEY:-}" ] || return 0
+    mkdir "$apt"
+    cp "$dist/$(release_deb "$version")" "$apt/"
+    for field in Origin=Quelmar Label=Quelmar "Description=Quelmar, the coil calculator"; do
+        options+=(-o "APT::FTPArchive::Release::$field")
+    done
+    (
+        cd "$apt"
+        apt-ftparchive packages . >Packages
+        gzip -9 -n -k Packages
+        apt-ftparchive "${options[@]}" release . >Release
+        gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --clearsign --output InRelease Release
+        gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign --output Release.gpg Release
+        gpg --batch --export "$QUELMAR_GPG_KEY" >"$RELEASE_APT_KEYRING"
+        echo "deb [signed-by=/usr/share/keyrings/$RELEASE_APT_KEYRING] ${QUELMAR_APT_URL:-$RELEASE_APT_URL} ./" \
+            >"$RELEASE_APT_SOURCES"
+    )
 }
 
 release() {
@@ -83,6 +109,7 @@ $dirty"
     dist=$(cd "${QUELMAR_DIST_DIR:-dist}" && pwd)
     # What a user downloads, made in this run alone.
     rm -f "$dist"/quelmar_*.deb "$dist"/quelmar-* "$dist/$RELEASE_SUMS" "$dist/$RELEASE_SIGNATURE"
+    rm -rf "${dist:?}/apt"
 
     work=$(mktemp -d "${TMPDIR:-/tmp}/quelmar-release.XXXXXX")
     # shellcheck disable=SC2064
@@ -113,6 +140,7 @@ $dirty"
 
     (cd "$dist" && release_files "$version" | LC_ALL=C sort | xargs sha256sum >"$RELEASE_SUMS")
     release_sign_sums "$dist"
+    release_apt "$dist" "$version"
 
     if [ "$checks" = 1 ]; then
         # The checks of this checkout are the commit's: the tree is clean.

@@ -40,6 +40,11 @@ release_source_folder() { echo "quelmar-$1"; }
 RELEASE_SUMS=SHA256SUMS
 RELEASE_SIGNATURE=SHA256SUMS.asc
 RELEASE_KEY=quelmar-release-key.asc
+# The apt repository in dist/apt/: its keyring for signed-by, its sources entry, and the place it
+# is published when QUELMAR_APT_URL does not say (a placeholder that nothing answers).
+RELEASE_APT_KEYRING=quelmar-archive-keyring.gpg
+RELEASE_APT_SOURCES=quelmar.list
+RELEASE_APT_URL=https://quelmar.invalid/apt
 
 # release_zip ZIPFILE FOLDER: FOLDER (a relative path, run in its parent) as a zip that is the same
 # on every build: one time for every entry, fixed modes, names in one order, no owner.
