@@ -67,7 +67,9 @@ release_apt() {
         cd "$apt"
         apt-ftparchive packages . >Packages
         gzip -9 -n -k Packages
-        apt-ftparchive "${options[@]}" release . >Release
+        # Written beside the folder: in it, Release would list its own half-written self.
+        apt-ftparchive "${options[@]}" release . >../Release.apt
+        mv ../Release.apt Release
         gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --clearsign --output InRelease Release
         gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign --output Release.gpg Release
         gpg --batch --export "$QUELMAR_GPG_KEY" >"$RELEASE_APT_KEYRING"

@@ -20,7 +20,7 @@ version=$(release_version "$checkout")
 root=$(realpath -m "${QUELMAR_ROOT_DIR:-$checkout/build-trixie-root}")
 [ "$(id -u)" -eq 0 ] || { echo "FAIL: $0 needs root (chroot, mount)" >&2; exit 1; }
 [ -f "$dist/apt/InRelease" ] || { echo "FAIL: no signed repository in $dist/apt" >&2; exit 1; }
-: "${QUELMAR_GPG_KEY:?the release's key: run under with_test_keys.sh}"
+: "${QUELMAR_GPG_KEY:?the key of the release: run under with_test_keys.sh}"
 if [ ! -f "$root/etc/debian_version" ] || [ -e "$root/debootstrap" ]; then
     debian_root_make "$root" trixie
 fi
@@ -48,7 +48,8 @@ repository() {
     (
         cd "$work/site/$name"
         apt-ftparchive packages . >Packages
-        apt-ftparchive release . >Release
+        apt-ftparchive release . >../$name.Release
+        mv "../$name.Release" Release
         GNUPGHOME=$home gpg --batch --yes --local-user "$key" --clearsign --output InRelease Release
     )
 }
