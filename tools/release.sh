@@ -41,10 +41,7 @@ release_settings() {
 release_sign_sums() {
     local dist=$1
     rm -f "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_KEY"
-    if [ -z "${QUELMAR_GPG_KEY:-}" ]; then
-        echo "release: QUELMAR_GPG_KEY is not set: SHA256SUMS is not signed" >&2
-        return 0
-    fi
+    [ -n "${QUELMAR_GPG_KEY:-}" ] || return 0
     gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign \
         --output "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_SUMS"
     gpg --batch --armor --export "$QUELMAR_GPG_KEY" >"$dist/$RELEASE_KEY"
@@ -76,6 +73,17 @@ release_apt() {
         echo "deb [signed-by=/usr/share/keyrings/$RELEASE_APT_KEYRING] ${QUELMAR_APT_URL:-$RELEASE_APT_URL} ./" \
             >"$RELEASE_APT_SOURCES"
     )
+}
+
+# release_unsigned_note: one line on what goes unsigned for want of a key; nothing fails for it.
+release_unsigned_note() {
+    local unsigned=()
+    [ -n "${QUELMAR_GPG_KEY:-}" ] || unsigned+=("SHA256SUMS and the apt repository (no QUELMAR_GPG_KEY)")
+    [ -n "${QUELMAR_CODESIGN_PKCS12:-}" ] || unsigned+=("the Windows files (no QUELMAR_CODESIGN_PKCS12)")
+    case ${#unsigned[@]} in
+    1) echo "release: unsigned: ${unsigned[0]}" >&2 ;;
+    2) echo "release: unsigned: ${unsigned[0]}, ${unsigned[1]}" >&2 ;;
+    esac
 }
 
 release() {
@@ -150,6 +158,7 @@ $dirty"
         deb=$dist/$(release_deb "$version")
         as_root bash tests/release/deb_in_debian13.sh "$deb"
     fi
+    release_unsigned_note
     echo "release $version of $commit in $dist:"
     cat "$dist/$RELEASE_SUMS"
 }
