@@ -12,11 +12,15 @@
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
 #   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
-#   ./quelmar.sh release         every download, with SHA256SUMS, into dist/ ($QUELMAR_DIST_DIR), checked
+#   ./quelmar.sh release         every download of the tagged commit, with SHA256SUMS (signed when
+#                                keys are set: README, "Releases"), into dist/ ($QUELMAR_DIST_DIR), checked
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The build folders, each named once; the commands that build elsewhere say so in their branch.
 BUILD_DIR=${QUELMAR_BUILD_DIR:-build}
+WINDOWS_BUILD_DIR=${QUELMAR_WINDOWS_BUILD_DIR:-build-windows}
+WEB_BUILD_DIR=${QUELMAR_WEB_BUILD_DIR:-build-web}
 # qt6-wayland: the program runs natively on a Wayland desktop instead of under XWayland.
 # gettext and python3 turn po/ into the core's language table; appstream brings the rules by which
 # msgfmt translates the metainfo.
@@ -34,8 +38,12 @@ WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dp
               libtool m4 make chromium python3-websocket fonts-wine gettext python3
               fonts-noto-cjk)
 # The downloads and their checks: the .deb by cpack with dpkg-shlibdeps, judged by lintian and
-# installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip.
-RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl)
+# installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip, the
+# MSI's time and summary fixed by faketime and msitools' msibuild; the signatures by gnupg and
+# osslsigncode (openssl for the tests' certificate); the apt repository by apt-ftparchive
+# (apt-utils); a second build compared with diffoscope (tests/release/reproducible.sh).
+RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl msitools faketime gnupg osslsigncode openssl
+                  apt-utils diffoscope-minimal)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl and zip
@@ -47,88 +55,42 @@ WINDOWS_PACKAGES=(cmake ninja-build python3 gettext g++-mingw-w64-x86-64 wine wi
 # as_root and install_missing.
 source tools/install_missing.sh
 
-# build PRESET [CMAKE ARGS]: configures BUILD_DIR with a preset of CMakePresets.json, then builds.
+# build DIR PRESET [CMAKE ARGS]: configures DIR with a preset of CMakePresets.json, then builds.
 build() {
-    local preset=$1
-    shift
-    cmake --preset "$preset" -B "$BUILD_DIR" "$@"
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    local dir=$1 preset=$2
+    shift 2
+    cmake --preset "$preset" -B "$dir" "$@"
+    cmake --build "$dir" --parallel "$(nproc)"
 }
 
-# The Windows build in its own folder, with its own Wine prefix for whatever runs under Wine.
+# build_windows DIR [CMAKE ARGS]: the Windows build, with a Wine prefix of its own for whatever
+# runs under Wine.
 build_windows() {
-    BUILD_DIR=${QUELMAR_WINDOWS_BUILD_DIR:-build-windows}
-    mkdir -p "$BUILD_DIR"
-    # A Wine prefix of the build's own; Wine's menu builder off, so nothing reaches the user's menus.
-    WINEPREFIX=$(cd "$BUILD_DIR" && pwd)/wine-prefix
+    local dir=$1
+    shift
+    mkdir -p "$dir"
+    # Wine's menu builder off, so nothing reaches the user's menus.
+    WINEPREFIX=$(cd "$dir" && pwd)/wine-prefix
     export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
-    build windows -DQUELMAR_WINE_PREFIX="$WINEPREFIX"
+    build "$dir" windows -DQUELMAR_WINE_PREFIX="$WINEPREFIX" "$@"
 }
 
-# The core for WebAssembly and the page over it, into BUILD_DIR; the site lands in BUILD_DIR/site.
+# build_web DIR [CMAKE ARGS]: the core for WebAssembly and the page over it; the site lands in
+# DIR/site.
 build_web() {
+    local dir=$1 wasm_prefix
+    shift
     install_missing "${WEB_PACKAGES[@]}"
-    BUILD_DIR=${QUELMAR_WEB_BUILD_DIR:-build-web}
     # emcc's tools need Debian's node modules.
     export NODE_PATH=/usr/share/nodejs
-    local wasm_prefix
     wasm_prefix=$(web/deps/build_wasm_deps.sh | tail -n 1)
     # The WebAssembly GMP and MPFR are found in the cache, nothing of the host's.
-    cmake --preset web -B "$BUILD_DIR" -DCMAKE_PREFIX_PATH="$wasm_prefix" -DCMAKE_FIND_ROOT_PATH="$wasm_prefix"
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    build "$dir" web -DCMAKE_PREFIX_PATH="$wasm_prefix" -DCMAKE_FIND_ROOT_PATH="$wasm_prefix" "$@"
 }
 
-# The version of the project configured in BUILD_DIR (CMakeLists.txt's project() holds it).
-project_version() {
-    sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$BUILD_DIR/CMakeCache.txt"
-}
-
-# web_zip SITE_DIR DIST_DIR VERSION: the browser page's files as quelmar-VERSION-web.zip, in a
-# folder of the same name so that unpacking puts nothing loose beside it.
-web_zip() {
-    local site=$1 dist=$2 version=$3 work
-    [ -f "$site/index.html" ] || { echo "$0: no index.html in $site" >&2; return 1; }
-    work=$(mktemp -d)
-    cp -r "$site" "$work/quelmar-$version-web"
-    (cd "$work" && zip -q -X -r "$dist/quelmar-$version-web.zip" "quelmar-$version-web")
-    rm -rf "$work"
-}
-
-release() {
-    local dist version windows_build
-    mkdir -p "${QUELMAR_DIST_DIR:-dist}"
-    dist=$(cd "${QUELMAR_DIST_DIR:-dist}" && pwd)
-    # The sums cover this run's files only.
-    rm -f "$dist"/quelmar_*.deb "$dist"/quelmar-*.exe "$dist"/quelmar-*.msi "$dist"/quelmar-*.zip \
-          "$dist"/quelmar-*.tar.gz "$dist/SHA256SUMS"
-
-    build default
-    version=$(project_version)
-    rm -rf "$BUILD_DIR/release-deb"
-    (cd "$BUILD_DIR" && cpack -G DEB -B "$PWD/release-deb")
-    mv "$BUILD_DIR/release-deb/quelmar_${version}_$(dpkg --print-architecture).deb" "$dist/"
-    rm -rf "$BUILD_DIR/release-deb"
-
-    build_windows
-    windows_build=$BUILD_DIR
-    win32/installer/make_windows_packages.sh "$windows_build" "$dist"
-
-    build_web
-    web_zip "$BUILD_DIR/site" "$dist" "$version"
-
-    if [ -n "$(git status --porcelain)" ]; then
-        echo "note: the source tarball holds the committed work only" >&2
-    fi
-    git archive --format=tar.gz --prefix="quelmar-$version/" -o "$dist/quelmar-$version.tar.gz" HEAD
-
-    (cd "$dist" && find . -maxdepth 1 -type f -name 'quelmar*' -printf '%f\n' | LC_ALL=C sort |
-        xargs sha256sum >SHA256SUMS)
-
-    bash tests/release/check_dist.sh "$dist" "$version"
-    as_root bash tests/release/deb_in_debian13.sh "$dist/quelmar_${version}_$(dpkg --print-architecture).deb"
-    echo "release $version in $dist:"
-    cat "$dist/SHA256SUMS"
-}
+# RELEASE (the names, the version and the fixed time: tools/release_facts.sh)
+source tools/release_facts.sh
+source tools/release.sh
 
 run_tests() {
     cd "$BUILD_DIR"
@@ -138,20 +100,20 @@ run_tests() {
 case "${1:-}" in
 run)
     install_missing "${BUILD_PACKAGES[@]}"
-    build default
+    build "$BUILD_DIR" default
     # Qt 6.4 looks for a screen reader only at start-up; the switch lets one
     # started later find us.
     exec env QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$BUILD_DIR/app/quelmar"
     ;;
 test)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
-    build default
+    build "$BUILD_DIR" default
     run_tests
     ;;
 sanitize)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     BUILD_DIR=${QUELMAR_SANITIZE_BUILD_DIR:-build-asan}
-    build sanitizers
+    build "$BUILD_DIR" sanitizers
     # Any report ends the test that made it; leaks count. The suppressions cover system
     # libraries only (see the file).
     export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
@@ -162,14 +124,14 @@ sanitize)
 test-portable)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     BUILD_DIR=${QUELMAR_PORTABLE_BUILD_DIR:-build-portable}
-    build portable
+    build "$BUILD_DIR" portable
     run_tests
     ;;
 test-arm64)
     dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
     install_missing "${BUILD_PACKAGES[@]}" "${ARM64_PACKAGES[@]}"
     BUILD_DIR=${QUELMAR_ARM64_BUILD_DIR:-build-arm64}
-    build arm64
+    build "$BUILD_DIR" arm64
     # Each test program runs under qemu-aarch64, the toolchain file's emulator. Left out: the
     # end-to-end runs, whose driver starts the program directly, not through the emulator, and
     # the install and package checks, which expect a package of the host's architecture.
@@ -179,7 +141,7 @@ test-arm64)
     ;;
 test-windows)
     install_missing "${WINDOWS_PACKAGES[@]}"
-    build_windows
+    build_windows "$WINDOWS_BUILD_DIR"
     # The tests start their own displays; none of theirs should open on the user's.
     unset DISPLAY WAYLAND_DISPLAY
     # One wineserver serves the whole run, ended with everything it runs however the run ends.
@@ -190,22 +152,22 @@ test-windows)
     wineserver -p
     trap 'wineserver -k' EXIT
     wineboot >/dev/null 2>&1
-    cd "$BUILD_DIR"
+    cd "$WINDOWS_BUILD_DIR"
     ctest --output-on-failure --timeout 600
     ;;
 build-web | test-web | web)
-    build_web
+    build_web "$WEB_BUILD_DIR"
     if [ "$1" = build-web ]; then
-        echo "site: $BUILD_DIR/site"
+        echo "site: $WEB_BUILD_DIR/site"
         exit 0
     fi
     if [ "$1" = web ]; then
         # Service workers need a secure origin: localhost is one, over plain HTTP.
         PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
         echo "Quelmar: http://localhost:$PORT/quelmar.html (Ctrl+C ends the server)"
-        exec python3 -m http.server --bind 127.0.0.1 --directory "$BUILD_DIR/site" "$PORT"
+        exec python3 -m http.server --bind 127.0.0.1 --directory "$WEB_BUILD_DIR/site" "$PORT"
     fi
-    cd "$BUILD_DIR"
+    cd "$WEB_BUILD_DIR"
     ctest --output-on-failure --timeout 600
     ;;
 fuzz)
@@ -217,7 +179,8 @@ test-debian13)
     ;;
 release)
     install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
-    release
+    shift
+    release "$@"
     ;;
 check-format)
     install_missing clang-format-14

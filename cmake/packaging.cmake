@@ -7,7 +7,7 @@
 # read-only (lintian's hardening-no-bindnow).
 target_link_options(quelmar PRIVATE LINKER:-z,now)
 
-set(QUELMAR_MAINTAINER "Quelmar developers <quelmar@quelmar.de>")
+include(${CMAKE_SOURCE_DIR}/cmake/publisher.cmake)
 
 # The release date in the form of a Debian changelog's trailer, "Tue, 15 Dec 2026 00:00:00 +0000".
 function(quelmar_changelog_date iso_date out)
@@ -44,7 +44,7 @@ install(FILES ${CMAKE_BINARY_DIR}/package/changelog.gz DESTINATION ${QUELMAR_DOC
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quelmar)
-set(CPACK_PACKAGE_VENDOR "Quelmar developers")
+set(CPACK_PACKAGE_VENDOR "${QUELMAR_PUBLISHER}")
 set(CPACK_PACKAGE_CONTACT "${QUELMAR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coil calculator: self-capacitance and inductance")
 # Each line within 80 columns, as Debian's tools show it.

@@ -12,9 +12,8 @@ add_test(NAME windows_packages_older
 # user, always an administrator, cannot take otherwise.
 set(as_user_dist ${CMAKE_BINARY_DIR}/dist-as-user)
 add_test(NAME windows_packages_as_user_build
-         COMMAND env QUELMAR_NSIS_DEFINES=-DPRETEND_USER
-                 bash ${CMAKE_SOURCE_DIR}/win32/installer/make_windows_packages.sh ${CMAKE_BINARY_DIR}
-                 ${as_user_dist})
+         COMMAND bash ${CMAKE_SOURCE_DIR}/win32/installer/make_windows_packages.sh --nsis-define PRETEND_USER
+                 ${CMAKE_BINARY_DIR} ${as_user_dist})
 set_tests_properties(windows_packages_older windows_packages_as_user_build PROPERTIES
                      FIXTURES_SETUP windows_variants)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds GMP and MPFR for WebAssembly from Debian's own source packages and keeps them in a cache
-# outside the checkout, one folder per pair of source versions:
-#   ${QUELMAR_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quelmar/wasm}/gmp-<ver>_mpfr-<ver>/
+# outside the checkout, one folder per pair of source versions and emscripten version (a new
+# emscripten may compile them differently, and its libc must match theirs):
+#   ${QUELMAR_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quelmar/wasm}/gmp-<ver>_mpfr-<ver>_emscripten-<ver>/
 # A complete folder is reused as it is. The last line printed is the folder (the prefix for CMake).
 #   web/deps/build_wasm_deps.sh            build if missing, print the prefix
 #   web/deps/build_wasm_deps.sh --prefix   print the prefix only (fails when it is not built)
@@ -86,8 +87,9 @@ install_missing "${PACKAGES[@]}"
 [ "${1:-}" = "--install" ] && exit 0
 GMP_VERSION=$(source_version libgmp-dev)
 MPFR_VERSION=$(source_version libmpfr-dev)
+EMSCRIPTEN_VERSION=$(dpkg-query -W -f='${Version}' emscripten)
 # Epochs and colons make poor folder names.
-PREFIX=$CACHE_ROOT/gmp-${GMP_VERSION#*:}_mpfr-${MPFR_VERSION#*:}
+PREFIX=$CACHE_ROOT/gmp-${GMP_VERSION#*:}_mpfr-${MPFR_VERSION#*:}_emscripten-${EMSCRIPTEN_VERSION#*:}
 STAMP=$PREFIX/.complete
 
 if [ "${1:-}" = "--prefix" ]; then
@@ -151,7 +153,8 @@ rm -f "$STAGE$PREFIX"/lib/*.la
 [ -f "$STAGE$PREFIX/lib/libgmp.a" ] && [ -f "$STAGE$PREFIX/lib/libmpfr.a" ] &&
     [ -f "$STAGE$PREFIX/include/gmp.h" ] && [ -f "$STAGE$PREFIX/include/mpfr.h" ] ||
     { echo "the WebAssembly GMP/MPFR build is incomplete" >&2; exit 1; }
-printf 'gmp %s\nmpfr4 %s\n' "$GMP_VERSION" "$MPFR_VERSION" >"$STAGE$PREFIX/.complete"
+printf 'gmp %s\nmpfr4 %s\nemscripten %s\n' "$GMP_VERSION" "$MPFR_VERSION" "$EMSCRIPTEN_VERSION" \
+    >"$STAGE$PREFIX/.complete"
 rm -rf "$PREFIX"
 mv -T "$STAGE$PREFIX" "$PREFIX"
 echo "$PREFIX"

@@ -2,7 +2,7 @@
 ; no administrator rights) or for all users (in Program Files; Windows asks for an administrator
 ; only then), with a Start-menu entry, an uninstaller and an entry in the installed programs.
 ; Installing over an older version replaces it in place. make_windows_packages.sh passes VERSION,
-; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, README and OUTFILE.
+; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, README and OUTFILE, and CODESIGN to sign.
 ;
 ; Silent: setup.exe /S [/CurrentUser | /AllUsers]; uninstall.exe /S. Exit code 0 only when all is
 ; done; 2 when Quelmar could not be closed or a file could not be replaced or removed (the reason
@@ -13,6 +13,13 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestSupportedOS all
+; The same installer from the same files on every build: no file's time goes in.
+SetDateSave off
+; CODESIGN signs a file in place: the uninstaller before it goes in, the installer when it is done.
+!ifdef CODESIGN
+  !uninstfinalize 'bash "${CODESIGN}" "%1"' = 0
+  !finalize 'bash "${CODESIGN}" "%1"' = 0
+!endif
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quelmar"
 ; The main window's class (win32/tquelmar.cpp): one per running Quelmar.
@@ -35,6 +42,7 @@ ManifestSupportedOS all
 !include "nsDialogs.nsh"
 !include "Sections.nsh"
 !include "WinMessages.nsh"
+!include "WordFunc.nsh"
 ; MultiUser.nsh asks for the highest rights at the start, which makes Windows ask an administrator
 ; for elevation even to install for themselves alone; the all-users choice elevates on its own.
 RequestExecutionLevel user
@@ -56,6 +64,8 @@ Var ScopeFixed       ; 1: /CurrentUser or /AllUsers chose the scope
 Var ScopeAllUsers
 Var ScopeCurrentUser
 Var HadDesktopShortcut
+Var InstalledVersion ; the Quelmar that the plan speaks of, "" when there is none
+Var Plan             ; what this run will do, on the components page
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -67,6 +77,8 @@ Var HadDesktopShortcut
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 Page custom ScopePageShow ScopePageLeave
 !define MUI_PAGE_CUSTOMFUNCTION_PRE ComponentsPagePre
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW ComponentsPageShow
+!define MUI_COMPONENTSPAGE_TEXT_TOP "$Plan"
 !insertmacro MUI_PAGE_COMPONENTS
 !define MUI_PAGE_CUSTOMFUNCTION_PRE DirectoryPagePre
 !insertmacro MUI_PAGE_DIRECTORY
@@ -90,6 +102,11 @@ LangString NotReplaced ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch 
 LangString NotRemoved ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht entfernen:"
 LangString NoElevation ${LANG_GERMAN} "Ohne Administratorrechte lässt sich Quelmar nur für Sie installieren."
 LangString UnElevatedFailed ${LANG_GERMAN} "Abgebrochen: Quelmar wurde nicht für alle Benutzer entfernt."
+LangString PlanInstall ${LANG_GERMAN} "Quelmar ${VERSION} wird neu installiert."
+LangString PlanReinstall ${LANG_GERMAN} "Quelmar ${VERSION} ist hier bereits installiert. Es wird erneut installiert und ersetzt sich selbst."
+LangString PlanUpgrade ${LANG_GERMAN} "Quelmar $InstalledVersion ist hier installiert. Es wird auf Version ${VERSION} aktualisiert."
+LangString PlanDowngrade ${LANG_GERMAN} "Quelmar $InstalledVersion, eine neuere Version, ist hier installiert. Es wird durch die ältere Version ${VERSION} ersetzt."
+LangString PlanBeside ${LANG_GERMAN} "Quelmar $InstalledVersion ist für den anderen Bereich installiert und bleibt. Quelmar ${VERSION} wird daneben installiert."
 
 ; RUNNING QUELMAR, FILES IN USE, FAILURES (for the installer and, with un., the uninstaller)
 
@@ -318,10 +335,49 @@ Function ScopePageLeave
   ${EndIf}
 FunctionEnd
 
+; An installation in the chosen scope keeps its folder: the folder page is left out.
 Function DirectoryPagePre
   ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
   ${If} $0 != ""
     Abort
+  ${EndIf}
+FunctionEnd
+
+; What this run will do in the chosen scope, said on the components page: install, reinstall the
+; same version, upgrade or downgrade what is there, or install beside the other scope's Quelmar.
+Function DescribePlan
+  ReadRegStr $InstalledVersion SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
+  ${If} $InstalledVersion == ""
+    ${If} $MultiUser.InstallMode == "AllUsers"
+      ReadRegStr $InstalledVersion HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+    ${Else}
+      ReadRegStr $InstalledVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+    ${EndIf}
+    ${If} $InstalledVersion == ""
+      StrCpy $Plan "$(PlanInstall)"
+    ${Else}
+      StrCpy $Plan "$(PlanBeside)"
+    ${EndIf}
+    Return
+  ${EndIf}
+  ; 0: the same, 1: the installed one is newer, 2: this one is newer.
+  ${VersionCompare} $InstalledVersion "${VERSION}" $0
+  ${If} $0 == 0
+    StrCpy $Plan "$(PlanReinstall)"
+  ${ElseIf} $0 == 1
+    StrCpy $Plan "$(PlanDowngrade)"
+  ${Else}
+    StrCpy $Plan "$(PlanUpgrade)"
+  ${EndIf}
+FunctionEnd
+
+; Without the folder page this page comes last before the installation: its button installs,
+; and says so.
+Function ComponentsPageShow
+  ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+  ${If} $0 != ""
+    GetDlgItem $1 $HWNDPARENT 1
+    SendMessage $1 ${WM_SETTEXT} 0 "STR:$(^InstallBtn)"
   ${EndIf}
 FunctionEnd
 
@@ -386,6 +442,7 @@ FunctionEnd
 
 Function ComponentsPagePre
   Call SelectPreviousComponents
+  Call DescribePlan
 FunctionEnd
 
 ; UNINSTALL
