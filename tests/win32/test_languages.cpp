@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/language.h"
 #include "platform/texts.h"
 #include "tests/core/core_testing.h"
+#include "win32/application.h"
 #include "win32/message_loop.h"
 #include "win32/text.h"
 #include "win32/text_measure.h"
@@ -279,6 +281,8 @@ TEST_CASE("German is the window as designed, whatever its font measures")
 TEST_CASE("in every language each text fits its control, in a face that has its characters, and nothing overlaps")
 {
     const ComApartment apartment;
+    // The screenshots show the numbers as the program does, with the regional mark.
+    LoadRegionalDecimalMark();
     for (const std::string_view language : Languages()) {
         CAPTURE(language);
         const Speaking speaking(language);
@@ -345,6 +349,7 @@ TEST_CASE("in every language each text fits its control, in a face that has its 
 TEST_CASE("in every language a Calculate gives the German digits, and a failure box the language's message")
 {
     const ComApartment apartment;
+    LoadRegionalDecimalMark();
     std::u16string germanResults;
     std::u16string germanMessage;
     NONCLIENTMETRICSW metrics{};
