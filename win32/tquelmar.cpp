@@ -52,7 +52,7 @@ std::vector<Control> CreationOrder()
 
 // The window laid out for the current language. German is the window as designed, to the pixel,
 // whatever its font measures: Wine 8's Tahoma draws "Resonanzfrequenz (mit ext. C) ." 166 pixels
-// wide, 11 more than Windows' own, which the layout would widen the labels' column for.
+// wide, 11 more than the label was designed for, and the layout would widen the labels' column.
 WindowLayout LayOutForLanguage(const TextMeasure& measure)
 {
     if (CurrentLanguage() != kSourceLanguage)
