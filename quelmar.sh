@@ -48,9 +48,9 @@ RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl msitools faketime gn
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl and zip
 # for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New Roman's stand-in
-# from fonts-liberation2.
+# from fonts-liberation2, Chinese and Japanese from fonts-noto-cjk.
 WINDOWS_PACKAGES=(cmake ninja-build python3 gettext g++-mingw-w64-x86-64 wine wine64 nsis wixl zip doctest-dev
-                  fonts-wine fonts-liberation2 xvfb xdotool xclip x11-utils imagemagick openbox)
+                  fonts-wine fonts-liberation2 fonts-noto-cjk xvfb xdotool xclip x11-utils imagemagick openbox)
 
 # as_root and install_missing.
 source tools/install_missing.sh

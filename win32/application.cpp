@@ -9,9 +9,11 @@
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "platform/extended.h"
+#include "platform/language.h"
 #include "win32/message_loop.h"
 #include "win32/text.h"
 #include "win32/tquelmar.h"
+#include "win32/user_language.h"
 
 namespace quelmar {
 
@@ -79,6 +81,8 @@ int RunApplication(HINSTANCE instance, int showCommand)
     ResetFloatingPointUnit();
     title = TitleFromFileName(ModuleFileName(), u'\\', LowerCase);
     LoadRegionalDecimalMark();
+    // Every text of the window, the failures' included, is given in it from here on.
+    SetLanguage(UserLanguage());
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
     // The screen readers' names for the controls go through COM (accessibility.cpp).

@@ -4,6 +4,7 @@
 
 #include "form/window_description.h"
 #include "win32/text.h"
+#include "win32/text_measure.h"
 
 namespace quelmar {
 
@@ -82,16 +83,16 @@ LRESULT CALLBACK FilteredFieldProc(HWND field, UINT message, WPARAM wParam, LPAR
 
 }  // namespace
 
-HWND CreateControl(const ControlDescription& control, HWND parent, HINSTANCE instance, const Scaling& scale, HFONT font,
-                   int id)
+HWND CreateControl(const ControlDescription& control, const ControlPlacement& placement, HWND parent,
+                   HINSTANCE instance, const Scaling& scale, HFONT font, int id)
 {
     if (control.kind == ControlKind::Panel)
         RegisterPanelClass(instance);
     const Styles styles = StylesOf(control);
-    const RECT place = scale.rect(control.bounds);
+    const RECT place = scale.rect(placement.bounds);
     const HWND window =
-        CreateWindowExW(styles.extendedStyle, styles.windowClass, Wide(InitialCaption(control.id)).c_str(),
-                        styles.style, place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
+        CreateWindowExW(styles.extendedStyle, styles.windowClass, Wide(placement.caption).c_str(), styles.style,
+                        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // An edit field takes 30 000 characters unless told otherwise; an input field has no limit.
@@ -100,7 +101,7 @@ HWND CreateControl(const ControlDescription& control, HWND parent, HINSTANCE ins
     if (control.kind == ControlKind::RadioButton && control.checked)
         SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
     if (control.kind == ControlKind::Label)
-        SetLabelCaption(window, InitialCaption(control.id));
+        SetLabelCaption(window, placement.caption);
     return window;
 }
 
@@ -109,14 +110,14 @@ void SetLabelCaption(HWND label, std::u16string_view caption)
     const std::wstring text = Wide(caption);
     SetWindowTextW(label, text.c_str());
     const HDC dc = GetDC(label);
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &extent);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    const int width = TextWidth(dc, font, caption);
+    const HGDIOBJ previous = SelectObject(dc, font);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, previous);
     ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, extent.cx, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label, nullptr, 0, 0, width, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A shorter caption leaves the old one's end on the window otherwise.
     InvalidateRect(GetParent(label), nullptr, TRUE);
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "form/window_description.h"
+#include "form/window_layout.h"
 #include "win32/scaling.h"
 
 namespace quelmar {
@@ -13,11 +14,12 @@ namespace quelmar {
 // radio and push buttons, and a borderless panel class of our own that hands
 // its buttons' notices to the window.
 
-// Creates one control in `parent` with its caption, font, place and styles.
-// Labels take the size of their caption; the checked radio button is its
-// group's tab stop (the button control moves it along with the check).
-HWND CreateControl(const ControlDescription& control, HWND parent, HINSTANCE instance, const Scaling& scale, HFONT font,
-                   int id);
+// Creates one control in `parent` with its styles and font, at the place and
+// with the caption that the layout gives it in the current language. Labels
+// take the size of their caption; the checked radio button is its group's
+// tab stop (the button control moves it along with the check).
+HWND CreateControl(const ControlDescription& control, const ControlPlacement& placement, HWND parent,
+                   HINSTANCE instance, const Scaling& scale, HFONT font, int id);
 
 // Sets a label's caption; the label keeps its top-left corner and takes the
 // size of the new text in its font.

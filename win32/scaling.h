@@ -18,9 +18,13 @@ public:
 
     int operator()(int designPixels) const { return MulDiv(designPixels, textHeight_, kDesignTextHeight); }
     RECT rect(const Rect& design) const;
+    // Pixels of the screen back at the design resolution, unrounded.
+    double toDesign(int pixels) const { return double(pixels) * kDesignTextHeight / textHeight_; }
 
-    // A font of the description at this scale. The caller owns it.
-    HFONT createFont(const FontDescription& font) const;
+    // A font of the description at this scale. For a translated text, `translated`: in a face
+    // that has the current language's characters; digits and units keep the designed face.
+    // The caller owns it.
+    HFONT createFont(const FontDescription& font, bool translated) const;
 
 private:
     explicit Scaling(int textHeight) : textHeight_(textHeight) {}

@@ -9,6 +9,16 @@ std::u16string WindowText(HWND window)
     return Utf16(text);
 }
 
+std::string Utf8(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
+    std::string utf8(size, '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), utf8.data(), size, nullptr, nullptr);
+    return utf8;
+}
+
 void SetWindowTextIfChanged(HWND window, std::u16string_view text)
 {
     if (WindowText(window) != text)

@@ -11,6 +11,8 @@ namespace quelmar {
 // code units, so each conversion is a plain copy.
 inline std::wstring Wide(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
 inline std::u16string Utf16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+// The command line's arguments and the system's language names for the core, which reads them as UTF-8.
+std::string Utf8(std::wstring_view text);
 
 // A window's text (an edit field's contents, a label's caption).
 std::u16string WindowText(HWND window);

@@ -4,10 +4,12 @@
 
 #include "form/colour_roles.h"
 #include "platform/extended.h"
+#include "platform/language.h"
 #include "win32/application.h"
 #include "win32/guarded.h"
 #include "win32/scaling.h"
 #include "win32/text.h"
+#include "win32/text_measure.h"
 
 namespace quelmar {
 
@@ -48,6 +50,21 @@ std::vector<Control> CreationOrder()
     return order;
 }
 
+// The window laid out for the current language. German is the window as designed, to the pixel,
+// whatever its font measures: Wine 8's Tahoma draws "Resonanzfrequenz (mit ext. C) ." 166 pixels
+// wide, 11 more than the label was designed for, and the layout would widen the labels' column.
+WindowLayout LayOutForLanguage(const TextMeasure& measure)
+{
+    if (CurrentLanguage() != kSourceLanguage)
+        return LayOutWindow(measure);
+    WindowLayout designed;
+    designed.clientWidth = kMainWindow.clientWidth;
+    designed.clientHeight = kMainWindow.clientHeight;
+    for (const ControlDescription& d : kControls)
+        designed.controls[int(d.id)] = {d.bounds, InitialCaption(d.id)};
+    return designed;
+}
+
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
@@ -69,8 +86,11 @@ void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
 TQuelmar::TQuelmar(HINSTANCE instance)
 {
     const Scaling scale = Scaling::Measure();
-    createWindow(instance, scale);
-    createControls(instance, scale);
+    // Laid out for the current language, measured in the fonts the controls will draw with.
+    const WindowLayout layout = LayOutForLanguage(
+        GdiTextMeasure(scale, [this, &scale](const FontDescription& f) { return fontFor(f, true, scale); }));
+    createWindow(instance, scale, layout);
+    createControls(instance, scale, layout);
     annotateControls();
     // A refused input before the first Calculate brings these texts back.
     RememberInitialTexts();
@@ -90,10 +110,10 @@ TQuelmar::~TQuelmar()
         DeleteObject(font);
 }
 
-void TQuelmar::createWindow(HINSTANCE instance, const Scaling& scale)
+void TQuelmar::createWindow(HINSTANCE instance, const Scaling& scale, const WindowLayout& layout)
 {
     RegisterWindowClass(instance, WindowProc);
-    RECT frame{0, 0, scale(kMainWindow.clientWidth), scale(kMainWindow.clientHeight)};
+    RECT frame{0, 0, scale(layout.clientWidth), scale(layout.clientHeight)};
     AdjustWindowRectEx(&frame, kWindowStyle, FALSE, kWindowExtendedStyle);
     // The windowing system places a new window where it places every new one.
     CreateWindowExW(kWindowExtendedStyle, kWindowClass, Wide(kMainWindow.caption).c_str(), kWindowStyle, CW_USEDEFAULT,
@@ -101,12 +121,13 @@ void TQuelmar::createWindow(HINSTANCE instance, const Scaling& scale)
                     this);
 }
 
-void TQuelmar::createControls(HINSTANCE instance, const Scaling& scale)
+void TQuelmar::createControls(HINSTANCE instance, const Scaling& scale, const WindowLayout& layout)
 {
     for (Control c : CreationOrder()) {
         const ControlDescription& d = Describe(c);
         const HWND parent = d.panel ? control(*d.panel) : window_;
-        controls_[int(c)] = CreateControl(d, parent, instance, scale, fontFor(*d.font, scale), ControlId(c));
+        controls_[int(c)] = CreateControl(d, layout[c], parent, instance, scale,
+                                          fontFor(*d.font, !d.words.empty(), scale), ControlId(c));
         if (d.unitButton && d.checked)
             checkedUnits_[*d.unitButton / kUnitsPerGroup] = *d.unitButton;
     }
@@ -133,13 +154,15 @@ void TQuelmar::show(int showCommand)
     UpdateWindow(window_);
 }
 
-// One font object for each font of the description, made when a control first needs it.
-HFONT TQuelmar::fontFor(const FontDescription& font, const Scaling& scale)
+// One font object for each font of the description, and for its translated texts, made when a
+// control first needs it.
+HFONT TQuelmar::fontFor(const FontDescription& font, bool translated, const Scaling& scale)
 {
-    const auto made = std::find_if(fonts_.begin(), fonts_.end(), [&font](auto& f) { return f.first == &font; });
+    const std::pair key(&font, translated);
+    const auto made = std::find_if(fonts_.begin(), fonts_.end(), [&key](auto& f) { return f.first == key; });
     if (made != fonts_.end())
         return made->second;
-    return fonts_.emplace_back(&font, scale.createFont(font)).second;
+    return fonts_.emplace_back(key, scale.createFont(font, translated)).second;
 }
 
 // MESSAGES

@@ -12,6 +12,7 @@
 
 #include "calc/calculate.h"
 #include "form/window_description.h"
+#include "form/window_layout.h"
 #include "input/range_guard.h"
 #include "win32/accessibility.h"
 #include "win32/controls.h"
@@ -81,8 +82,8 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
-    void createWindow(HINSTANCE instance, const Scaling& scale);
-    void createControls(HINSTANCE instance, const Scaling& scale);
+    void createWindow(HINSTANCE instance, const Scaling& scale, const WindowLayout& layout);
+    void createControls(HINSTANCE instance, const Scaling& scale, const WindowLayout& layout);
     void annotateControls();
     void bindEvents();
 
@@ -90,11 +91,12 @@ private:
     LRESULT onControlColour(HDC dc, HWND control);
     void moveFocus(WPARAM wParam, LPARAM lParam);
     void setUnitCaption(Control unitLabel, std::u16string_view caption);
-    HFONT fontFor(const FontDescription& font, const Scaling& scale);
+    HFONT fontFor(const FontDescription& font, bool translated, const Scaling& scale);
 
     HWND window_ = nullptr;
     std::array<HWND, kControlCount> controls_{};
-    std::vector<std::pair<const FontDescription*, HFONT>> fonts_;
+    // By the font's description and whether it draws translated texts.
+    std::vector<std::pair<std::pair<const FontDescription*, bool>, HFONT>> fonts_;
     AccessibleAnnotations annotations_;
     // The checked unit button of each group: a click on it again runs nothing.
     std::array<int, kUnitButtons.size() / kUnitsPerGroup> checkedUnits_{};

@@ -194,7 +194,7 @@ def tab_order(s):
 
 
 def english_locale(s):
-    """Under an English locale the window shows and takes the decimal point; the messages stay German."""
+    """Under an English locale the window shows and takes the decimal point, and speaks English."""
     s.start_program(locale={"LANG": "en_US.UTF-8"})
     expect_text(s, MASK_EDIT1, "MaskEdit1", "984.3")
     expect_results(s, "22.4626924712059", "1.16392094021808")
@@ -204,7 +204,7 @@ def english_locale(s):
     expect_results(s, "224.626924712059", "116.392094021808")
     s.click(MASK_EDIT2)
     s.key("Home", "shift+End", "Delete")
-    expect_box(s, BOX_CAPTION, "'' ist kein gültiger Gleitkommawert.")
+    expect_box(s, BOX_CAPTION, "'' is not a valid floating point value.")
     close_box_with_return(s)
 
 
@@ -249,10 +249,47 @@ def larger_font(s):
     expect_text(s, at(EDIT2), "Edit2", "11,6392094021808")
 
 
+def _expect_start_in(s, text, moved, message):
+    """The window as it starts: MaskEdit1 focused with `text`, right of its German place when
+    `moved` is True (a longer language widens the labels' column), at it when False; clearing
+    it brings up the failure box with `message`."""
+    _, shown, place = s.focused()
+    check(shown == text, f"MaskEdit1 shows {shown!r} at start, expected {text!r}")
+    if moved is not None:
+        check(place[0] > TAB_CYCLE[0][0] if moved else place == TAB_CYCLE[0], f"MaskEdit1 is at {place}")
+    s.key("Delete")  # its whole text is selected
+    expect_box(s, BOX_CAPTION, message)
+
+
+def language_from_system(s):
+    """Under a French Windows the window speaks French, with the comma of French regional settings."""
+    s.start_program(locale={"LC_ALL": "fr_FR.UTF-8"})
+    s.screenshot("fr")
+    _expect_start_in(s, "984,3", True, "'' n'est pas une valeur à virgule flottante correcte.")
+    s.screenshot("fr-failure-box")
+    close_box_with_return(s)
+
+
+def language_argument(s):
+    """--language beats the system's languages; the decimal mark stays the regional format's."""
+    s.start_program(locale={"LANG": "en_US.UTF-8"}, args=["--language", "ja"])
+    s.screenshot("ja")
+    _expect_start_in(s, "984.3", None, "'' は有効な浮動小数点数ではありません.")
+    s.screenshot("ja-failure-box")
+    close_box_with_return(s)
+    close_and_expect_exit_zero(s)
+
+    s.start_program(locale={"LC_ALL": "fr_FR.UTF-8"}, args=["--language", "de"])
+    s.screenshot("de")
+    _expect_start_in(s, "984,3", False, "'' ist kein gültiger Gleitkommawert.")
+    close_box_with_return(s)
+
+
 SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, context_menu, enter_starts_nothing,
-                                     tab_order, english_locale, title_from_file_name, larger_font)}
+                                     tab_order, english_locale, title_from_file_name, larger_font,
+                                     language_from_system, language_argument)}
 # Started with a program, or an environment, of their own.
-OWN_START = {"english_locale", "title_from_file_name", "larger_font"}
+OWN_START = {"english_locale", "title_from_file_name", "larger_font", "language_from_system", "language_argument"}
 
 
 def main(argv):

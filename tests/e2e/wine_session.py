@@ -29,11 +29,11 @@ class WineSession(Session):
         env.pop("LC_NUMERIC", None)
         return env
 
-    def start_program(self, program=None, locale=None):
+    def start_program(self, program=None, locale=None, args=()):
         """Starts the program with a German locale unless another one (environment variables) is given."""
         env = dict(self.env)
         env.update(GERMAN if locale is None else locale)
-        self.app = self._spawn(["wine", program or self.program], log="program", env=env)
+        self.app = self._spawn(["wine", program or self.program, *args], log="program", env=env)
         self.main = wait_for("the main window", lambda: self.find_window("Quelmar"), timeout=60)
         self.wait_active(self.main, "the main window to get the focus")
 

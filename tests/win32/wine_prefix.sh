@@ -2,7 +2,9 @@
 # Makes the Wine prefix of a Windows test run ($WINEPREFIX) ready: created once, then the faces the
 # window asks for. Windows has Tahoma; a fresh Debian prefix has not, and Wine's own Tahoma
 # (fonts-wine) goes into its Fonts folder. Times New Roman is answered by the metric-compatible
-# Liberation Serif (fonts-liberation2). Run again, it changes nothing.
+# Liberation Serif (fonts-liberation2). Wine links Tahoma to Windows' CJK faces (MS UI Gothic,
+# SimSun), which Debian lacks, so Wine's own dialogs (the failure box) draw Chinese and Japanese as
+# boxes: they are answered by fonts-noto-cjk's faces. Run again, it changes nothing.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX names the prefix}"
 
@@ -16,5 +18,10 @@ for face in tahoma.ttf tahomabd.ttf; do
     [ -f "$fonts/$face" ] || cp "/usr/share/wine/fonts/$face" "$fonts/"
 done
 replacements='HKCU\Software\Wine\Fonts\Replacements'
-wine reg query "$replacements" /v "Times New Roman" >/dev/null 2>&1 ||
-    wine reg add "$replacements" /v "Times New Roman" /d "Liberation Serif" /f >/dev/null
+replace() {
+    wine reg query "$replacements" /v "$1" >/dev/null 2>&1 ||
+        wine reg add "$replacements" /v "$1" /d "$2" /f >/dev/null
+}
+replace "Times New Roman" "Liberation Serif"
+replace "MS UI Gothic" "Noto Sans CJK JP"
+replace "SimSun" "Noto Sans CJK SC"
