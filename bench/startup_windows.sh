@@ -43,8 +43,6 @@ done
 
 WINEPREFIX=$(realpath "$build")/wine-prefix
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
-# Wine takes the user's locale (and so the window's decimal mark) from LC_ALL.
-export LC_ALL=de_DE.UTF-8
 
 scratch=$(mktemp -d)
 xvfb_pid=
@@ -83,7 +81,9 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 run_once() {
   local probe=$1 out=$2 t0 t1 paint cpu ws
   t0=$EPOCHREALTIME
-  /usr/bin/time -f '%M' -o "$scratch/rss" wine "$probe" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
+  # Wine takes the user's locale (and so the window's decimal mark) from LC_ALL; the
+  # script's own numbers keep the point.
+  /usr/bin/time -f '%M' -o "$scratch/rss" env LC_ALL=de_DE.UTF-8 wine "$probe" >"$scratch/stdout" 2>"$scratch/stderr" </dev/null
   t1=$EPOCHREALTIME
   read -r paint cpu ws <<<"$(awk '$1 == "first_frame_us" { print $2, $4, $6 }' "$scratch/stdout")"
   [[ -n $paint ]] || { echo "no first paint from $probe:" >&2; cat "$scratch/stdout" "$scratch/stderr" >&2; exit 1; }
