@@ -3,25 +3,58 @@
 #include <iterator>
 #include <string>
 
+#include <commctrl.h>
 #include <initguid.h>  // the annotation's GUIDs, defined once, here
 
 #include <oleacc.h>
 
+#include "win32/guarded.h"
 #include "win32/text.h"
 
 namespace quelmar {
-
-AccessibleAnnotations::AccessibleAnnotations()
-{
-    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                reinterpret_cast<void**>(&services_))))
-        services_ = nullptr;
-}
 
 AccessibleAnnotations::~AccessibleAnnotations()
 {
     if (services_)
         services_->Release();
+    if (comInitialised_)
+        CoUninitialize();
+}
+
+void AccessibleAnnotations::annotateOnFirstRequest(std::span<const HWND> windows, std::function<void()> annotate)
+{
+    annotate_ = std::move(annotate);
+    for (HWND window : windows)
+        SetWindowSubclass(window, OnRequest, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK AccessibleAnnotations::OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                                  DWORD_PTR self)
+{
+    if (message == WM_GETOBJECT)
+        reinterpret_cast<AccessibleAnnotations*>(self)->start();
+    else if (message == WM_NCDESTROY)
+        RemoveWindowSubclass(window, OnRequest, id);
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// Inside the screen reader's request: the annotations stand before the system
+// builds the object it answers with.
+void AccessibleAnnotations::start()
+{
+    if (started_)
+        return;
+    started_ = true;
+    // S_FALSE (already initialised here) also needs its CoUninitialize.
+    comInitialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                reinterpret_cast<void**>(&services_))))
+        services_ = nullptr;
+    if (!services_)
+        return;
+    annotating_ = true;
+    Guarded(annotate_);
+    annotating_ = false;
 }
 
 void AccessibleAnnotations::setName(HWND control, std::u16string_view name)
@@ -30,20 +63,23 @@ void AccessibleAnnotations::setName(HWND control, std::u16string_view name)
         services_->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, Wide(name).c_str());
 }
 
+// Notified even before the service starts: a screen reader that listens but
+// has not asked yet asks now, and the annotation made then is the new one.
+// The first annotations change nothing a reader has heard.
 void AccessibleAnnotations::setDescription(HWND control, std::u16string_view description)
 {
-    if (!services_)
-        return;
-    services_->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION, Wide(description).c_str());
-    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
+    if (services_)
+        services_->SetHwndPropStr(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_DESCRIPTION,
+                                  Wide(description).c_str());
+    if (!annotating_)
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, control, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void AccessibleAnnotations::setAlertRole(HWND control)
 {
     if (!services_)
         return;
-    VARIANT role;
-    VariantInit(&role);
+    VARIANT role{};
     role.vt = VT_I4;
     role.lVal = ROLE_SYSTEM_ALERT;
     services_->SetHwndProp(control, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_ROLE, role);

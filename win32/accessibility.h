@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string_view>
 
 #include <oleacc.h>
@@ -10,14 +12,24 @@ namespace quelmar {
 // What a screen reader (Narrator, NVDA) gets for the standard controls beyond
 // their own text: names, descriptions and roles annotated on each control's
 // window (dynamic annotation). UI Automation reads the same through its proxy
-// for Win32 controls. Without the annotation service (older systems) the
-// controls keep the names the system gives them.
+// for Win32 controls. Without the annotation service (older systems, Wine)
+// the controls keep the names the system gives them.
+//
+// The service is COM's, and most starts of the program have no screen reader:
+// COM and the service start on the first request for an accessible object of
+// one of the watched windows (WM_GETOBJECT), and the annotations are made
+// then, before that request is answered. Until then every setter does nothing
+// but notify.
 class AccessibleAnnotations {
 public:
-    AccessibleAnnotations();
+    AccessibleAnnotations() = default;
     ~AccessibleAnnotations();
     AccessibleAnnotations(const AccessibleAnnotations&) = delete;
     AccessibleAnnotations& operator=(const AccessibleAnnotations&) = delete;
+
+    // `annotate` makes every annotation from the window's state at that moment.
+    void annotateOnFirstRequest(std::span<const HWND> windows, std::function<void()> annotate);
+    bool started() const { return started_; }
 
     void setName(HWND control, std::u16string_view name);
     // A result's unit: spoken with the number, and announced when it changes.
@@ -28,7 +40,15 @@ public:
     void clear(HWND control);
 
 private:
+    static LRESULT CALLBACK OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                      DWORD_PTR self);
+    void start();
+
+    std::function<void()> annotate_;
     IAccPropServices* services_ = nullptr;
+    bool started_ = false;
+    bool comInitialised_ = false;
+    bool annotating_ = false;
 };
 
 // Tells screen readers that the alert `control` has just been shown.

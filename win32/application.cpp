@@ -3,7 +3,6 @@
 #include <iterator>
 
 #include <commctrl.h>
-#include <objbase.h>
 
 #include "platform/application_title.h"
 #include "platform/decimal_mark.h"
@@ -45,22 +44,6 @@ std::u16string LowerCase(std::u16string_view text)
     return Utf16(lower);
 }
 
-// Releases COM on every way out of the run.
-class ComApartment {
-public:
-    ComApartment() : initialised_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-    ~ComApartment()
-    {
-        if (initialised_)
-            CoUninitialize();
-    }
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool initialised_;
-};
-
 }  // namespace
 
 const std::u16string& ApplicationTitle() { return title; }
@@ -85,8 +68,6 @@ int RunApplication(HINSTANCE instance, int showCommand)
     SetLanguage(UserLanguage());
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
-    // The screen readers' names for the controls go through COM (accessibility.cpp).
-    const ComApartment apartment;
 
     SetEventPump(DispatchPendingMessages);
     int exitCode = 0;

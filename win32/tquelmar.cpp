@@ -91,7 +91,9 @@ TQuelmar::TQuelmar(HINSTANCE instance)
         GdiTextMeasure(scale, [this, &scale](const FontDescription& f) { return fontFor(f, true, scale); }));
     createWindow(instance, scale, layout);
     createControls(instance, scale, layout);
-    annotateControls();
+    std::vector<HWND> windows(controls_.begin(), controls_.end());
+    windows.push_back(window_);
+    annotations_.annotateOnFirstRequest(windows, [this] { annotateControls(); });
     // A refused input before the first Calculate brings these texts back.
     RememberInitialTexts();
     // The description is complete before any handler is attached.
@@ -142,7 +144,7 @@ void TQuelmar::annotateControls()
         if (const std::u16string name = AccessibleName(d.id); !name.empty())
             annotations_.setName(control(d.id), name);
         if (d.unitOf)
-            annotations_.setDescription(control(*d.unitOf), InitialCaption(d.id));
+            annotations_.setDescription(control(*d.unitOf), WindowText(control(d.id)));
         if (d.alert)
             annotations_.setAlertRole(control(d.id));
     }

@@ -13,13 +13,15 @@ installed.
 
 import os
 import shutil
+import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 from run_e2e import (BUTTON1, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, MASK_EDIT1, MASK_EDIT2, MASK_EDIT3,
                      PANEL1, PANEL2, PANEL3, RB, calculate_cx_330_pf, check, expect_results, expect_text,
-                     refused_input, replace_text, start_state, units_by_mouse_and_keyboard)
+                     refuse_in_mask_edit1, refused_input, replace_text, start_state,
+                     units_by_mouse_and_keyboard)
 from wine_session import WineSession
 from x11_session import CLIENT, Failure, missing_tools, poll, wait_for
 
@@ -285,9 +287,42 @@ def language_argument(s):
     close_box_with_return(s)
 
 
+# The warning, as a screen reader gets it: annotated (Windows) as an alert, or plain, by the system's
+# own object of a label (Wine 8 keeps no annotations), whose role is the system's.
+WARNING_NAME = {"annotated": "Wert muss kleiner 1000 sein", "plain": "!!!  Wert muss kleiner 1000 sein  !!!"}
+ROLE_SYSTEM_ALERT = 8
+
+
+def screen_reader(s):
+    """A screen reader that listens hears the warning's alert, and asking then for its object gets
+    its name and role: the first time it asks anything of the program (which starts the program's
+    annotations only then), and again afterwards."""
+    for attempt in ("first request", "later request"):
+        out = os.path.join(s.scratch.name, f"alert-{attempt.split()[0]}.txt")
+        with open(out, "w") as stream:
+            listener = s._spawn(["wine", s.probe_program, "alert", "Quelmar"], stdout=stream,
+                                stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL)
+
+        def heard():
+            with open(out, encoding="utf-8") as stream:
+                return stream.read().splitlines()
+        wait_for("the screen reader to listen", lambda: "listening" in heard(), timeout=60)
+        refuse_in_mask_edit1(s)
+        try:
+            code = listener.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"the screen reader heard no alert ({attempt})")
+        lines = heard()
+        check(code == 0 and len(lines) == 2, f"the screen reader heard {lines} (exit code {code}) ({attempt})")
+        name, role, kind = lines[1].split("\t")
+        check(kind in WARNING_NAME, f"the probe says {kind!r} of annotations")
+        check(name == WARNING_NAME[kind] and (kind == "plain" or int(role) == ROLE_SYSTEM_ALERT),
+              f"the alert is {name!r} with role {role} ({attempt}, {kind})")
+
+
 SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, context_menu, enter_starts_nothing,
                                      tab_order, english_locale, title_from_file_name, larger_font,
-                                     language_from_system, language_argument)}
+                                     language_from_system, language_argument, screen_reader)}
 # Started with a program, or an environment, of their own.
 OWN_START = {"english_locale", "title_from_file_name", "larger_font", "language_from_system", "language_argument"}
 

@@ -7,10 +7,12 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "form/window_description.h"
 #include "platform/decimal_mark.h"
 #include "tests/core/core_testing.h"
+#include "win32/accessibility.h"
 #include "win32/application.h"
 #include "win32/text.h"
 #include "win32/tquelmar.h"
@@ -59,6 +61,95 @@ std::u16string SpokenName(HWND control)
     return spoken;
 }
 
+// Whatever a screen reader asks about a control, through the system's accessible object of it.
+VARIANT Self()
+{
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    return self;
+}
+
+long SpokenRole(HWND control)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(
+            AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible))))
+        return -1;
+    VARIANT role;
+    VariantInit(&role);
+    accessible->get_accRole(Self(), &role);
+    accessible->Release();
+    return role.vt == VT_I4 ? role.lVal : -1;
+}
+
+std::u16string SpokenDescription(HWND control)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(
+            AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible))))
+        return u"(no accessible object)";
+    BSTR description = nullptr;
+    accessible->get_accDescription(Self(), &description);
+    accessible->Release();
+    const std::u16string spoken = description ? Utf16(description) : u"";
+    SysFreeString(description);
+    return spoken;
+}
+
+void DispatchPending()
+{
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+// What a screen reader that listens to this process hears, as it hears it: out of context.
+class EventListener {
+public:
+    EventListener()
+    {
+        current = this;
+        hook_ = SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_OBJECT_DESCRIPTIONCHANGE, nullptr, OnEvent,
+                                GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+        REQUIRE(hook_);
+    }
+    ~EventListener()
+    {
+        UnhookWinEvent(hook_);
+        current = nullptr;
+    }
+    // How often `event` came for the client area of `window` since the last call.
+    int take(DWORD event, HWND window)
+    {
+        DispatchPending();
+        int count = 0;
+        std::erase_if(heard_, [&](const Heard& h) {
+            const bool match = h.event == event && h.window == window;
+            count += match;
+            return match;
+        });
+        return count;
+    }
+
+private:
+    struct Heard {
+        DWORD event;
+        HWND window;
+    };
+    static void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+    {
+        if (current && object == OBJID_CLIENT && child == CHILDID_SELF)
+            current->heard_.push_back({event, window});
+    }
+    static inline EventListener* current = nullptr;
+    HWINEVENTHOOK hook_ = nullptr;
+    std::vector<Heard> heard_;
+};
+
 // The label that names a field.
 Control LabelOf(Control field)
 {
@@ -97,6 +188,76 @@ TEST_CASE("a field is named by its label, or by the annotation that drops the la
             d.kind == ControlKind::RadioButton ? InitialCaption(d.id) : std::u16string(Describe(LabelOf(d.id)).caption);
         CHECK(SpokenName(window.control(d.id)) == (annotated ? AccessibleName(d.id) : fallback));
     }
+}
+
+TEST_CASE("the annotations are made on the first request for an accessible object, before it is answered")
+{
+    const ComApartment apartment;  // for AnnotationsWork; the service's own start only adds to it
+    const HWND parent = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    const HWND label =
+        CreateWindowExW(0, L"STATIC", L"Label", WS_CHILD, 0, 0, 50, 20, parent, nullptr, nullptr, nullptr);
+    const HWND field = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 20, 50, 20, parent, nullptr, nullptr, nullptr);
+    {
+        AccessibleAnnotations annotations;
+        int made = 0;
+        const HWND watched[] = {parent, label, field};
+        annotations.annotateOnFirstRequest(watched, [&] {
+            ++made;
+            annotations.setName(field, u"Feld");
+        });
+        CHECK_FALSE(annotations.started());
+        CHECK(made == 0);
+
+        const std::u16string first = SpokenName(field);
+        CHECK(annotations.started());
+        CHECK(made == 1);
+        const bool annotated = AnnotationsWork();
+        CHECK(first == (annotated ? u"Feld" : u"Label"));
+        SpokenName(parent);
+        SpokenName(label);
+        CHECK(made == 1);
+    }
+    DestroyWindow(parent);
+}
+
+TEST_CASE("a screen reader hears the window's alerts and gets its names, before and after it first asks")
+{
+    const ComApartment apartment;  // for AnnotationsWork
+    TQuelmar window(GetModuleHandleW(nullptr));
+    window.show(SW_SHOWNORMAL);
+    DispatchPending();
+
+    // Before anyone asked: what changes is announced all the same.
+    EventListener listener;
+    window.showWarning();
+    CHECK(listener.take(EVENT_SYSTEM_ALERT, window.control(Control::Label6)) == 1);
+    window.hideWarning();
+    window.setCapUnitCaption(u"nF");
+    CHECK(listener.take(EVENT_OBJECT_DESCRIPTIONCHANGE, window.control(Control::Edit1)) == 1);
+
+    // The first request, to a field rather than the window, is answered with the annotations.
+    const std::u16string firstName = SpokenName(window.control(Control::MaskEdit2));
+    const bool annotated = AnnotationsWork();
+    CHECK(firstName == (annotated ? AccessibleName(Control::MaskEdit2)
+                                  : std::u16string(Describe(LabelOf(Control::MaskEdit2)).caption)));
+    if (annotated) {
+        // The annotations are the window's state when they are made, not the one at start.
+        CHECK(SpokenDescription(window.control(Control::Edit1)) == u"nF");
+        CHECK(SpokenRole(window.control(Control::Label6)) == ROLE_SYSTEM_ALERT);
+    }
+    CHECK(SpokenName(window.control(Control::Label6)) ==
+          (annotated ? AccessibleName(Control::Label6) : InitialCaption(Control::Label6)));
+
+    // And after it.
+    window.showWarning();
+    CHECK(listener.take(EVENT_SYSTEM_ALERT, window.control(Control::Label6)) == 1);
+    window.hideWarning();
+    window.setCapUnitCaption(u"pF");
+    CHECK(listener.take(EVENT_OBJECT_DESCRIPTIONCHANGE, window.control(Control::Edit1)) == 1);
+    if (annotated)
+        CHECK(SpokenDescription(window.control(Control::Edit1)) == u"pF");
+    CHECK(SpokenName(window.control(Control::RB5)) ==
+          (annotated ? AccessibleName(Control::RB5) : InitialCaption(Control::RB5)));
 }
 
 TEST_CASE("a change of the regional settings brings their decimal mark, for the next texts")

@@ -6,8 +6,15 @@
 //   window_probe shortcut FILE    the target of the shell link FILE
 //   window_probe decimal MARK     sets the user's decimal separator and announces the change to
 //                                 every window, as the regional settings of the Control Panel do
+//   window_probe alert CLASS      listens, as a screen reader does, to the process of the window of
+//                                 class CLASS without asking it anything; prints "listening", then
+//                                 at its next alert (waits up to 30 s) asks for the alert's object
+//                                 and prints its name, its role and whether this system keeps
+//                                 annotated names ("annotated" or "plain")
 #include <windows.h>
 
+#include <initguid.h>
+#include <oleacc.h>
 #include <shlobj.h>
 #include <shobjidl.h>
 
@@ -106,6 +113,66 @@ int SetDecimalSeparator(const wchar_t* mark)
     return 0;
 }
 
+HWND alerted = nullptr;
+
+void CALLBACK OnAlert(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (object == OBJID_CLIENT && child == CHILDID_SELF)
+        alerted = window;
+}
+
+// Whether names annotated on a window reach a reader here (Windows: yes; Wine 8: no).
+bool AnnotationsWork()
+{
+    const HWND scratch = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    IAccPropServices* services = nullptr;
+    bool works = SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                                            reinterpret_cast<void**>(&services)));
+    if (works) {
+        works = SUCCEEDED(services->SetHwndPropStr(scratch, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, L"x"));
+        services->Release();
+    }
+    DestroyWindow(scratch);
+    return works;
+}
+
+int Alert(const wchar_t* windowClass)
+{
+    const HWND window = FindWindowW(windowClass, nullptr);
+    DWORD process = 0;
+    if (!window || !GetWindowThreadProcessId(window, &process))
+        return 1;
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const HWINEVENTHOOK hook =
+        SetWinEventHook(EVENT_SYSTEM_ALERT, EVENT_SYSTEM_ALERT, nullptr, OnAlert, process, 0, WINEVENT_OUTOFCONTEXT);
+    if (!hook)
+        return 1;
+    Print(L"listening");
+    const ULONGLONG deadline = GetTickCount64() + 30000;
+    while (!alerted && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&message);
+    }
+    UnhookWinEvent(hook);
+    IAccessible* accessible = nullptr;
+    VARIANT child;
+    VariantInit(&child);
+    if (!alerted || FAILED(AccessibleObjectFromEvent(alerted, OBJID_CLIENT, CHILDID_SELF, &accessible, &child)))
+        return 1;
+    BSTR name = nullptr;
+    VARIANT role;
+    VariantInit(&role);
+    accessible->get_accName(child, &name);
+    accessible->get_accRole(child, &role);
+    accessible->Release();
+    Print((name ? std::wstring(name) : L"") + L"\t" + std::to_wstring(role.vt == VT_I4 ? role.lVal : -1) + L"\t" +
+          (AnnotationsWork() ? L"annotated" : L"plain"));
+    SysFreeString(name);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -119,6 +186,8 @@ int wmain(int argc, wchar_t** argv)
         return ShortcutTarget(argv[2]);
     if (command == L"decimal")
         return SetDecimalSeparator(argv[2]);
-    Print(L"usage: window_probe box CAPTION | focus CLASS | shortcut FILE | decimal MARK");
+    if (command == L"alert")
+        return Alert(argv[2]);
+    Print(L"usage: window_probe box CAPTION | focus CLASS | shortcut FILE | decimal MARK | alert CLASS");
     return 2;
 }
