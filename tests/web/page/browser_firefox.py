@@ -36,7 +36,7 @@ def key_actions(key, modifiers):
 
 
 def click_actions(x, y):
-    return [{'type': 'pointerMove', 'x': round(x), 'y': round(y), 'origin': 'viewport'},
+    return [{'type': 'pointerMove', 'x': round(x), 'y': round(y), 'origin': 'viewport', 'duration': 0},
             {'type': 'pointerDown', 'button': 0}, {'type': 'pointerUp', 'button': 0}]
 
 
@@ -98,7 +98,11 @@ class Firefox(Browser):
             self.ws = websocket.create_connection(address + '/session', timeout=60, suppress_origin=True)
             self.send('session.new', capabilities={})
             self.send('session.subscribe', events=['log.entryAdded'])
-            self.context = self.send('browsingContext.getTree')['contexts'][0]['context']
+            # The first tab of a headless Firefox never has the focus (a field entered by Tab would keep
+            # its caret, Return would press no button); a tab opened in the foreground has it.
+            first = self.send('browsingContext.getTree')['contexts'][0]['context']
+            self.context = self.send('browsingContext.create', type='tab', background=False)['context']
+            self.send('browsingContext.close', context=first)
             self.send('script.addPreloadScript', functionDeclaration=f'() => {WATCH_SCRIPT}')
         except Exception:
             self._stop()

@@ -60,6 +60,7 @@ class WebKit(Browser):
         self.url = None
         self.narrow = None
         self.session = None
+        self.accessible = None  # each element's role and name, until the page may have changed
         self.xvfb = Xvfb()
         self._start()
 
@@ -153,6 +154,7 @@ class WebKit(Browser):
         self.problems += self.evaluate('window.__quelmarProblems ? window.__quelmarProblems.splice(0) : []') or []
 
     def evaluate(self, expression, await_promise=False):
+        self.accessible = None
         # WebDriver awaits a promise the script returns.
         return self.send('POST', 'execute/sync', {'script': f'return ({expression});', 'args': []})
 
@@ -187,8 +189,8 @@ class WebKit(Browser):
     # INPUT
 
     def _actions(self, source):
+        self.accessible = None
         self.send('POST', 'actions', {'actions': [source]})
-        self.send('DELETE', 'actions')
 
     def key(self, key, modifiers=0):
         self._actions({'type': 'key', 'id': 'keyboard', 'actions': key_actions(key, modifiers)})
@@ -220,17 +222,24 @@ class WebKit(Browser):
     # WHAT THE PAGE SHOWS
 
     def screenshot(self, path):
+        # WebKit takes the last frame it painted: let it paint the present one first.
+        self.evaluate('new Promise(done => requestAnimationFrame(() => requestAnimationFrame(done)))')
         data = self.send('GET', 'screenshot')
         with open(path, 'wb') as f:
             f.write(base64.b64decode(data))
 
     def accessible_nodes(self, name=None, role=None):
-        nodes = []
-        for element in self.send('POST', 'elements', {'using': 'css selector', 'value': '[id]'}):
-            reference = next(iter(element.values()))
-            seen = {'role': self.send('GET', f'element/{reference}/computedrole'),
-                    'name': self.send('GET', f'element/{reference}/computedlabel'),
-                    'value': None, 'description': None}
-            if (name is None or seen['name'] == name) and (role is None or seen['role'] == role):
-                nodes.append(seen)
-        return nodes
+        if self.accessible is None:
+            # WebDriver tells each element's role and name, one request each; an element outside the
+            # accessibility tree (not rendered) answers with an error.
+            self.accessible = []
+            for element in self.send('POST', 'elements', {'using': 'css selector', 'value': '[id]'}):
+                reference = next(iter(element.values()))
+                try:
+                    self.accessible.append({'role': self.send('GET', f'element/{reference}/computedrole'),
+                                            'name': self.send('GET', f'element/{reference}/computedlabel'),
+                                            'value': None, 'description': None})
+                except Failure:
+                    pass
+        return [node for node in self.accessible
+                if (name is None or node['name'] == name) and (role is None or node['role'] == role)]

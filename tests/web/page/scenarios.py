@@ -160,6 +160,9 @@ def warning(b, server, shots):
     b.insert_text('5')
     b.click('RB3')
     b.click('Button1')
+    # Still standing, so all of that came during the warning (on a slow machine it may take more
+    # than 1.5 s to send).
+    check(warning_shown(b), f'the warning went within {time.monotonic() - started:.2f} s')
     time.sleep(max(0.0, 1.5 - (time.monotonic() - started)))
     check(warning_shown(b), 'the warning went before 1.5 s')
     expect(b, 'MaskEdit1', '1984,3')
