@@ -64,6 +64,12 @@ def calculate_by_mouse(b, server, shots):
     selection = b.evaluate("[document.activeElement.selectionStart, document.activeElement.selectionEnd]")
     check(selection == [0, 5], f'MaskEdit1 selection at start is {selection}')
     b.screenshot(shots('start'))
+    # Each file comes once: a preload that the engine does not hand to the page's own request would
+    # come twice (WebKit does not hand one to fetch()).
+    twice = b.evaluate("(() => { const seen = {}; for (const e of performance.getEntriesByType('resource'))"
+                       " (seen[e.name] = seen[e.name] || []).push(e.initiatorType);"
+                       " return Object.keys(seen).filter(n => seen[n].length > 1 && seen[n].includes('link')).map(n => n + ' by ' + seen[n]); })()")
+    check(not twice, f'fetched twice: {twice}')
     replace_text(b, 'MaskEdit3', '330')
     b.click('Button1')
     expect_all(b, {'Edit1': '2,24626924712059', 'CLabel': 'nF', 'Edit2': '11,6392094021808', 'LLabel': 'uH'})
