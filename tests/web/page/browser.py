@@ -10,7 +10,6 @@ Debian's /usr/bin/python3.
 import functools
 import http.server
 import json
-import os
 import socket
 import socketserver
 import threading
