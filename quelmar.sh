@@ -7,7 +7,8 @@
 #   ./quelmar.sh test-arm64      cross-build for aarch64, run the unit and widget tests under qemu
 #   ./quelmar.sh test-windows    cross-build for Windows, run every test under Wine, build the installer
 #   ./quelmar.sh build-web       build the core for WebAssembly and the page (prints the site's folder)
-#   ./quelmar.sh test-web        build-web, then the core's tests under node and the page's in Chromium
+#   ./quelmar.sh test-web        build-web, then the core's tests under node and the page's in Chromium,
+#                                Firefox and WebKit
 #   ./quelmar.sh web             build-web, then serve the page on localhost (prints its address)
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
@@ -32,11 +33,13 @@ TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The browser build: emscripten, and what builds GMP and MPFR for it from Debian's source packages
 # (web/deps/build_wasm_deps.sh); g++ and doctest for the native build the differential test compares
-# with; Chromium for the page's tests; fonts-wine for the Tahoma the page ships, fonts-noto-cjk for
-# the Chinese and Japanese it draws with the system's fonts.
+# with; the three engines for the page's tests: Chromium, Firefox ESR (WebDriver BiDi over
+# python3-websocket), WebKitGTK's MiniBrowser through webkit2gtk-driver under Xvfb, with xclip for its
+# clipboard; fonts-wine for the Tahoma the page ships, fonts-noto-cjk for the Chinese and Japanese it
+# draws with the system's fonts; gettext and python3 for the language table.
 WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dpkg-dev autoconf automake
-              libtool m4 make chromium python3-websocket fonts-wine gettext python3
-              fonts-noto-cjk)
+              libtool m4 make chromium python3-websocket firefox-esr webkit2gtk-driver xvfb xclip fonts-wine
+              fonts-noto-cjk gettext python3)
 # The downloads and their checks: the .deb by cpack with dpkg-shlibdeps, judged by lintian and
 # installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip, the
 # MSI's time and summary fixed by faketime and msitools' msibuild; the signatures by gnupg and

@@ -1,26 +1,16 @@
-#!/usr/bin/python3
-"""The page in headless Chromium, driven by trusted key and mouse events.
-
-    run_page.py SITE OUTDIR SCENARIO
-
-SITE is the built site's folder; screenshots go to OUTDIR. Each scenario
-starts a server and a browser of its own, and fails if an exception or an
-error reaches the page's console. Exit code 77 (skipped) without Chromium.
-"""
+"""The page's scenarios, each a function of the browser (any engine's driver, see
+browser.py), the server and a function naming a screenshot. SCENARIOS lists
+them with the browser language each starts in, and for a scenario that needs
+one engine's own protocol, the engines it runs in."""
 
 import gettext
-import json
 import os
-import shutil
 import subprocess
-import sys
 import tempfile
 import time
 
-sys.dont_write_bytecode = True  # keep the source tree clean
-from browser import CTRL, SHIFT, Browser, Failure, SiteServer, wait_for
+from browser import SHIFT, Failure, wait_for
 
-SKIPPED = 77
 PAGE = 'quelmar.html'
 DEFAULTS = {'MaskEdit1': '984,3', 'MaskEdit2': '919,1', 'MaskEdit3': '3,3',
             'Edit1': '22,4626924712059', 'Edit2': '1,16392094021808', 'CLabel': 'pF', 'LLabel': 'mH'}
@@ -78,6 +68,12 @@ def calculate_by_mouse(b, server, shots):
     selection = b.evaluate("[document.activeElement.selectionStart, document.activeElement.selectionEnd]")
     check(selection == [0, 5], f'MaskEdit1 selection at start is {selection}')
     b.screenshot(shots('start'))
+    # Each file comes once: a preload that the engine does not hand to the page's own request would
+    # come twice (WebKit does not hand one to fetch()).
+    twice = b.evaluate("(() => { const seen = {}; for (const e of performance.getEntriesByType('resource'))"
+                       " (seen[e.name] = seen[e.name] || []).push(e.initiatorType);"
+                       " return Object.keys(seen).filter(n => seen[n].length > 1 && seen[n].includes('link')).map(n => n + ' by ' + seen[n]); })()")
+    check(not twice, f'fetched twice: {twice}')
     replace_text(b, 'MaskEdit3', '330')
     b.click('Button1')
     expect_all(b, {'Edit1': '2,24626924712059', 'CLabel': 'nF', 'Edit2': '11,6392094021808', 'LLabel': 'uH'})
@@ -150,14 +146,13 @@ def key_filter(b, server, shots):
     check(b.focused() == 'MaskEdit3', f'focus after the box is on {b.focused()}')
     # Text inserted without a key press (a phone's keyboard) is filtered the same way.
     b.key('Backspace')
-    b.send('Input.insertText', text='2.x5')
+    b.insert_text('2.x5')
     expect(b, 'MaskEdit3', '1,52,5')
     expect_failure(b, "'1,52,5' ist kein gültiger Gleitkommawert.", shots, 'phone-keyboard')
     b.key('Enter')
     # An input method's text is filtered when it is committed.
     replace_text(b, 'MaskEdit3', '3')
-    b.send('Input.imeSetComposition', text='x.7', selectionStart=3, selectionEnd=3)
-    b.send('Input.insertText', text='x.7')
+    b.compose('x.7')
     expect(b, 'MaskEdit3', '3,7')
     check(dialog(b) is None, f'the composed text was reported: {dialog(b)}')
 
@@ -172,9 +167,12 @@ def warning(b, server, shots):
     b.screenshot(shots('shown'))
     # Keys, clicks and inserted text during the warning are dropped.
     b.type('77')
-    b.send('Input.insertText', text='5')
+    b.insert_text('5')
     b.click('RB3')
     b.click('Button1')
+    # Still standing, so all of that came during the warning (on a slow machine it may take more
+    # than 1.5 s to send).
+    check(warning_shown(b), f'the warning went within {time.monotonic() - started:.2f} s')
     time.sleep(max(0.0, 1.5 - (time.monotonic() - started)))
     check(warning_shown(b), 'the warning went before 1.5 s')
     expect(b, 'MaskEdit1', '1984,3')
@@ -239,11 +237,8 @@ def english(b, server, shots):
 
 
 def language_change(b, server, shots):
-    # The browser's language turns English while the page is open. DevTools cannot change it the
-    # way the settings do, so the page is told as the browser would tell it.
-    b.send('Network.setUserAgentOverride', userAgent=b.evaluate('navigator.userAgent'), acceptLanguage='en-US')
-    b.send('Emulation.setLocaleOverride', locale='en-US')
-    b.evaluate("window.dispatchEvent(new Event('languagechange'))")
+    # The browser's language turns English while the page is open.
+    b.change_language('en-US')
     # The page turns English; texts shown keep their mark; what is typed and read from now on takes
     # the new one.
     b.wait_until('the page to turn English', "document.documentElement.lang === 'en'")
@@ -284,8 +279,7 @@ def tab_order(b, server, shots):
 
 
 def phone(b, server, shots):
-    b.send('Emulation.setDeviceMetricsOverride', width=360, height=740, deviceScaleFactor=2, mobile=True)
-    b.reload()
+    b.open_narrow(server, PAGE, 360, 740)
     sizes = b.evaluate("[document.documentElement.scrollWidth, window.innerWidth]")
     check(sizes[0] <= sizes[1], f'scrolls sideways: scrollWidth {sizes[0]} > innerWidth {sizes[1]}')
     window = b.rect('Quelmar')
@@ -301,13 +295,13 @@ def phone(b, server, shots):
     b.screenshot(shots('360'))
     b.click('Button1')
     expect_all(b, {'Edit1': DEFAULTS['Edit1']})
-    b.send('Emulation.setEmulatedMedia', features=[{'name': 'prefers-color-scheme', 'value': 'dark'}])
+    b.set_scheme('dark')
     b.screenshot(shots('360-dark'))
 
 
 def offline(b, server, shots):
     b.wait_until('the service worker to control the page', 'navigator.serviceWorker.controller !== null', 20)
-    errors = b.send('Page.getInstallabilityErrors')['installabilityErrors']
+    errors = b.installability_errors()
     check(not errors, f'not installable: {errors}')
     server.stop()
     b.reload()
@@ -324,44 +318,37 @@ def offline(b, server, shots):
     check(any(icon['sizes'] in ('256x256', 'any') for icon in manifest['icons']), f'manifest icons: {manifest}')
 
 
-def ax_nodes(b):
-    return b.send('Accessibility.getFullAXTree')['nodes']
-
-
-def ax_value(node, field):
-    return (node.get(field) or {}).get('value')
-
-
 def accessibility(b, server, shots):
-    nodes = [n for n in ax_nodes(b) if not n.get('ignored')]
-    names = {ax_value(n, 'name') for n in nodes}
     for name in ('Resonanzfrequenz', 'Resonanzfrequenz mit externer Kapazität', 'Externe Kapazität',
                  'Eigenkapazität', 'Induktivität', 'kHz, Einheit der Resonanzfrequenz', 'Calculate'):
-        check(name in names, f'no accessible node named {name!r}')
-    dotted = [name for name in names if name and '...' in name]
-    check(not dotted, f'names with leader dots: {dotted}')
-    fields = {ax_value(n, 'name'): n for n in nodes if ax_value(n, 'role') == 'textbox'}
-    for name, number, unit in (('Eigenkapazität', '22,4626924712059', 'pF'), ('Induktivität', '1,16392094021808', 'mH')):
-        node = fields.get(name)
-        check(node is not None, f'no text box {name!r}')
-        check(ax_value(node, 'value') == number and ax_value(node, 'description') == unit,
-              f'{name} is spoken as {ax_value(node, "value")!r} with {ax_value(node, "description")!r}')
+        check(b.accessible_nodes(name=name), f'no accessible node named {name!r}')
+    if b.full_accessibility_tree:
+        dotted = [n['name'] for n in b.accessible_nodes() if n['name'] and '...' in n['name']]
+        check(not dotted, f'names with leader dots: {dotted}')
+        fields = {n['name']: n for n in b.accessible_nodes(role='textbox')}
+        for name, number, unit in (('Eigenkapazität', '22,4626924712059', 'pF'),
+                                   ('Induktivität', '1,16392094021808', 'mH')):
+            node = fields.get(name)
+            check(node is not None, f'no text box {name!r}')
+            check(node['value'] == number and node['description'] == unit,
+                  f'{name} is spoken as {node["value"]!r} with {node["description"]!r}')
     b.click('RB8')
     b.click('Button1')
     announced = 'Eigenkapazität 22,4626924712059 nF, Induktivität 1,16392094021808 uH'
     b.wait_until('the announcement', "document.getElementById('Announcement').textContent.length > 0")
-    live = [n for n in ax_nodes(b) if ax_value(n, 'name') == announced and not n.get('ignored')]
-    check(live, f'no node says {announced!r}')
+    check(b.text('Announcement') == announced, f'the announcement says {b.text("Announcement")!r}')
+    if b.full_accessibility_tree:
+        check(b.accessible_nodes(name=announced), f'no node says {announced!r}')
+        fields = {n['name']: n for n in b.accessible_nodes(role='textbox')}
+        check(fields['Eigenkapazität']['description'] == 'nF', 'the result is not spoken with its new unit')
     check(b.focused() == 'Button1', f'the announcement moved the focus to {b.focused()}')
-    fields = {ax_value(n, 'name'): n for n in ax_nodes(b) if ax_value(n, 'role') == 'textbox'}
-    check(ax_value(fields['Eigenkapazität'], 'description') == 'nF', 'the result is not spoken with its new unit')
-    # The warning is an alert, named without its exclamation marks.
+    # The warning is the one alert, named without its exclamation marks.
     b.click('MaskEdit1')
     b.key('Home')
     b.type('1')
-    alerts = [n for n in ax_nodes(b) if ax_value(n, 'role') == 'alert' and not n.get('ignored')]
-    check([ax_value(n, 'name') for n in alerts] == ['Wert muss kleiner 1000 sein'],
-          f'alerts while the warning stands: {[ax_value(n, "name") for n in alerts]}')
+    alerts = b.accessible_nodes(role='alert')
+    named = b.accessible_nodes(name='Wert muss kleiner 1000 sein', role='alert')
+    check(len(alerts) == 1 and named, f'alerts while the warning stands: {alerts}')
     wait_for('the warning to go', lambda: not warning_shown(b), timeout=5)
 
 
@@ -369,7 +356,7 @@ def colours(b, server, shots):
     # Painted text keeps 4.5:1 in both schemes, the results navy or of navy's hue.
     script = open(os.path.join(os.path.dirname(__file__), 'contrast.js')).read()
     for scheme in ('light', 'dark'):
-        b.send('Emulation.setEmulatedMedia', features=[{'name': 'prefers-color-scheme', 'value': scheme}])
+        b.set_scheme(scheme)
         b.evaluate("document.getElementById('Label6').hidden = false")
         worst = b.evaluate(script)
         b.screenshot(shots(scheme))
@@ -382,12 +369,10 @@ def colours(b, server, shots):
 
 def long_paste(b, server, shots):
     text = 'x' * 100000
-    b.send('Browser.grantPermissions', permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
     b.click('MaskEdit3')
-    b.evaluate(f"navigator.clipboard.writeText({json.dumps(text)})", await_promise=True)
     b.select_all()
     started = time.monotonic()
-    b.key('v', CTRL, commands=['paste'])
+    b.paste(text)
     shown = wait_for('the failure box', lambda: dialog(b), timeout=30)
     took = time.monotonic() - started
     check(shown[1] == f"'{text}' ist kein gültiger Gleitkommawert.", f'failure box shows {shown[1][:60]!r}...')
@@ -400,6 +385,22 @@ def long_paste(b, server, shots):
     replace_text(b, 'MaskEdit3', '3,3')
     b.click('Button1')
     expect_all(b, DEFAULTS)
+
+
+def layout(b, server, shots):
+    # Nothing cut or covered where the window has room, nor on a phone, where it scales down.
+    script = open(os.path.join(os.path.dirname(__file__), 'layout.js')).read()
+    faults = b.evaluate(script)
+    b.screenshot(shots('full'))
+    check(not faults, 'at full size: ' + '; '.join(faults))
+    b.open_narrow(server, PAGE, 360, 740)
+    faults = b.evaluate(script)
+    b.screenshot(shots('360'))
+    check(not faults, 'at 360 px: ' + '; '.join(faults))
+    sizes = b.evaluate("[document.documentElement.scrollWidth, window.innerWidth, "
+                       "document.getElementById('Quelmar').getBoundingClientRect().right]")
+    check(sizes[1] == 360 and sizes[0] <= 360 and sizes[2] <= 360,
+          f'at 360 px the page is {sizes[0]} px wide, its window ends at {sizes[2]}')
 
 
 def unexpected_error(b, server, shots):
@@ -421,6 +422,7 @@ def unexpected_error(b, server, shots):
 
 def cannot_start(b, server, shots):
     # Without WebAssembly, and with the core's download broken, the page says so instead of nothing.
+    # (DevTools alone can take WebAssembly away and block a download: Chromium only.)
     b.send('Network.enable')
     b.send('Network.setBypassServiceWorker', bypass=True)
 
@@ -462,7 +464,7 @@ PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 
 
 def languages():
     with open(os.path.join(PO, 'LINGUAS')) as f:
-        listed = [line.strip() for line in f if line.strip() and not line.startswith('#')]
+        listed = [word for line in f for word in line.split('#')[0].split()]
     return ['de'] + listed + ['qps']
 
 
@@ -482,15 +484,15 @@ def report_text(message):
 
 
 def every_language(b, server, shots):
-    layout_check = open(os.path.join(os.path.dirname(__file__), 'layout_check.js')).read()
+    layout = open(os.path.join(os.path.dirname(__file__), 'layout.js')).read()
     german = 'Gleitkommadivision durch Null'
     for code in languages():
         b.open(server.url(f'{PAGE}?lang={code}'))
         tag = b.evaluate('document.documentElement.lang')
         check(tag.replace('-', '_') == code, f'?lang={code} gave the page the language {tag!r}')
-        complaints = b.evaluate(layout_check)
+        faults = b.evaluate(layout)
         b.screenshot(shots(code))
-        check(not complaints, f'{code}: ' + '; '.join(complaints))
+        check(not faults, f'{code}: ' + '; '.join(faults))
         words = b.text('Label1')
         translations = catalogue(code)
         if translations:
@@ -519,15 +521,13 @@ def accessibility_in(b, server, shots):
     for code in ('en', 'fr'):
         b.open(server.url(f'{PAGE}?lang={code}'))
         translations = catalogue(code)
-        nodes = [n for n in ax_nodes(b) if not n.get('ignored')]
-        fields = {ax_value(n, 'name') for n in nodes if ax_value(n, 'role') == 'textbox'}
         for source in ('Resonanzfrequenz', 'Resonanzfrequenz mit externer Kapazität', 'Externe Kapazität',
                        'Eigenkapazität', 'Induktivität'):
             name = translations.gettext(source)
-            check(name != source or code == 'en' and source == name, f'{code}: {source!r} is not translated')
-            check(name in fields, f'{code}: no text box named {name!r} among {sorted(fields)}')
-        group = translations.gettext('Einheit der Resonanzfrequenz')
-        check(f'kHz, {group}' in {ax_value(n, 'name') for n in nodes}, f'{code}: no unit button named for {group!r}')
+            check(name != source, f'{code}: {source!r} is not translated')
+            check(b.accessible_nodes(name=name, role='textbox'), f'{code}: no text box named {name!r}')
+        unit = 'kHz, ' + translations.gettext('Einheit der Resonanzfrequenz')
+        check(b.accessible_nodes(name=unit), f'{code}: no unit button named {unit!r}')
 
 
 SCENARIOS = {
@@ -545,41 +545,11 @@ SCENARIOS = {
     'accessibility': (accessibility, 'de-DE'),
     'colours': (colours, 'de-DE'),
     'long_paste': (long_paste, 'de-DE'),
+    'layout': (layout, 'de-DE'),
     'unexpected_error': (unexpected_error, 'de-DE'),
-    'cannot_start': (cannot_start, 'de-DE'),
+    'cannot_start': (cannot_start, 'de-DE', {'chromium'}),
     'every_language': (every_language, 'de-DE'),
     'accessibility_in': (accessibility_in, 'de-DE'),
 }
 
 
-def main():
-    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
-        sys.exit(f'usage: {sys.argv[0]} SITE OUTDIR {"|".join(SCENARIOS)}')
-    site, outdir, name = sys.argv[1:]
-    if not shutil.which('chromium'):
-        print('chromium is not installed')
-        sys.exit(SKIPPED)
-    os.makedirs(outdir, exist_ok=True)
-    scenario, lang = SCENARIOS[name]
-    server = SiteServer(site)
-    b = Browser(lang=lang)
-    try:
-        b.open(server.url(PAGE))
-        scenario(b, server, lambda moment: os.path.join(outdir, f'{name}-{moment}.png'))
-        b.pump()
-        check(not b.problems, 'the console got: ' + '; '.join(b.problems))
-    except Failure as failure:
-        try:
-            b.screenshot(os.path.join(outdir, f'{name}-failed.png'))
-        except Exception:
-            pass
-        print(f'{name}: {failure}')
-        sys.exit(1)
-    finally:
-        b.close()
-        server.stop()
-    print(f'{name}: passed')
-
-
-if __name__ == '__main__':
-    main()

@@ -1,81 +1,24 @@
-"""Headless Chromium driven through the DevTools protocol, and the local
-server that gives it the site.
+"""Headless Chromium driven through the DevTools protocol.
 
 Key and mouse input goes through Input.dispatchKeyEvent and
 Input.dispatchMouseEvent: trusted events, handled by the page as a user's.
-Runs under Debian's /usr/bin/python3, whose python3-websocket it needs.
+Needs python3-websocket.
 """
 
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
-import socketserver
 import subprocess
 import tempfile
-import threading
-import time
 import urllib.request
 
 import websocket
 
-
-class Failure(Exception):
-    pass
-
-
-def wait_for(what, probe, timeout=10.0, interval=0.05):
-    """Calls probe until it gives something true; fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure(f"timed out waiting for {what}")
-        time.sleep(interval)
-
-
-class _QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.wasm': 'application/wasm', '.webmanifest': 'application/manifest+json',
-                      '.js': 'text/javascript'}
-
-    def log_message(self, *args):
-        pass
-
-    def end_headers(self):
-        # Each test starts from a fresh profile, but within it a reload must ask again.
-        self.send_header('Cache-Control', 'no-cache')
-        super().end_headers()
-
-
-class SiteServer:
-    """The site's folder over HTTP on 127.0.0.1, on a free port, in a thread."""
-
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
-        socketserver.TCPServer.allow_reuse_address = True
-        self.httpd = socketserver.ThreadingTCPServer(('127.0.0.1', 0), handler)
-        self.httpd.daemon_threads = True
-        self.port = self.httpd.server_address[1]
-        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
-        self.thread.start()
-
-    def url(self, path):
-        return f'http://127.0.0.1:{self.port}/{path}'
-
-    def stop(self):
-        if self.httpd:
-            self.httpd.shutdown()
-            self.httpd.server_close()
-            self.httpd = None
-
+from browser import ALT, CTRL, META, Browser, Failure, wait_for
 
 # Keys that produce no character: DOM key, code, Windows key code.
-SPECIAL_KEYS = {
+KEY_CODES = {
     'Tab': ('Tab', 'Tab', 9), 'Enter': ('Enter', 'Enter', 13), 'Escape': ('Escape', 'Escape', 27),
     'Backspace': ('Backspace', 'Backspace', 8), 'Delete': ('Delete', 'Delete', 46),
     'Home': ('Home', 'Home', 36), 'End': ('End', 'End', 35),
@@ -85,7 +28,6 @@ SPECIAL_KEYS = {
 }
 # Text a special key types into a focused element (Enter presses a focused button).
 SPECIAL_TEXT = {'Enter': '\r', ' ': ' '}
-ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
 
 def _char_code(ch):
@@ -97,12 +39,15 @@ def _char_code(ch):
             ' ': ('Space', 32)}.get(ch, ('', 0))
 
 
-class Browser:
+class Chromium(Browser):
     """One Chromium with one page, on a profile of its own that goes with it."""
 
-    def __init__(self, lang='de-DE', width=900, height=700):
+    engine = 'chromium'
+    full_accessibility_tree = True
+
+    def __init__(self, lang='de-DE', scheme='light', width=900, height=700):
+        super().__init__(lang, scheme, width, height)
         self.profile = tempfile.mkdtemp(prefix='quelmar-chromium-')
-        self.lang = lang
         args = ['chromium', '--headless=new', '--no-sandbox', '--disable-gpu', '--disable-quic',
                 '--no-first-run', '--disable-background-networking', '--disable-component-update',
                 '--disable-sync', '--disable-extensions', '--mute-audio', f'--lang={lang}',
@@ -111,8 +56,6 @@ class Browser:
         env = dict(os.environ, LANGUAGE=lang.replace('-', '_'))
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         self.next_id = 0
-        self.events = []
-        self.problems = []  # exceptions and console errors the page raised
         try:
             port = wait_for('the DevTools port', self._devtools_port, timeout=30)
             page = wait_for('a page target', lambda: self._page_target(port), timeout=30)
@@ -122,6 +65,8 @@ class Browser:
             self.send('Emulation.setFocusEmulationEnabled', enabled=True)
             self.send('Network.setUserAgentOverride', userAgent=self.evaluate('navigator.userAgent'),
                       acceptLanguage=lang)
+            if scheme != 'light':
+                self.set_scheme(scheme)
         except Exception:
             self.close()
             raise
@@ -170,7 +115,6 @@ class Browser:
         elif method == 'Log.entryAdded' and params['entry']['level'] == 'error':
             entry = params['entry']
             self.problems.append(f"log ({entry.get('source')}): {entry['text']} {entry.get('url', '')}")
-        self.events.append(message)
 
     def send(self, method, **params):
         self.next_id += 1
@@ -185,7 +129,6 @@ class Browser:
             self._note(message)
 
     def pump(self):
-        """Takes the events that arrived meanwhile."""
         self.ws.settimeout(0.05)
         try:
             while True:
@@ -202,9 +145,6 @@ class Browser:
             raise Failure(f'{expression}: {result["exceptionDetails"]}')
         return result['result'].get('value')
 
-    def wait_until(self, what, expression, timeout=10.0):
-        return wait_for(what, lambda: self.evaluate(expression), timeout)
-
     # NAVIGATION
 
     def open(self, url):
@@ -215,17 +155,15 @@ class Browser:
         self.send('Page.reload', ignoreCache=False)
         self.wait_ready()
 
-    def wait_ready(self, timeout=20.0):
-        # The page marks itself once its controls stand and take input.
-        time.sleep(0.1)
-        self.wait_until('the page to be ready',
-                        "document.documentElement !== null && document.documentElement.dataset.ready === 'true'", timeout)
+    def open_narrow(self, server, page, width, height):
+        self.send('Emulation.setDeviceMetricsOverride', width=width, height=height, deviceScaleFactor=2, mobile=True)
+        self.open(server.url(page))
 
     # INPUT
 
     def key(self, key, modifiers=0, commands=None):
-        if key in SPECIAL_KEYS:
-            dom_key, code, vk = SPECIAL_KEYS[key]
+        if key in KEY_CODES:
+            dom_key, code, vk = KEY_CODES[key]
             text = SPECIAL_TEXT.get(key, '') if not modifiers & (CTRL | ALT | META) else ''
         else:
             dom_key, (code, vk) = key, _char_code(key)
@@ -240,40 +178,55 @@ class Browser:
         self.send('Input.dispatchKeyEvent', type='keyUp', key=dom_key, code=code, windowsVirtualKeyCode=vk,
                   nativeVirtualKeyCode=vk, modifiers=modifiers)
 
-    def type(self, text):
-        for ch in text:
-            self.key(ch)
-
     def select_all(self):
         self.key('a', CTRL, commands=['selectAll'])
-
-    def rect(self, element_id):
-        return self.evaluate(f"(() => {{ const r = document.getElementById({element_id!r}).getBoundingClientRect();"
-                             " return [r.left, r.top, r.width, r.height]; })()")
-
-    def click(self, element_id, dx=None):
-        left, top, width, height = self.rect(element_id)
-        x = left + (width / 2 if dx is None else dx)
-        y = top + height / 2
-        self.click_at(x, y)
 
     def click_at(self, x, y):
         self.send('Input.dispatchMouseEvent', type='mouseMoved', x=x, y=y)
         self.send('Input.dispatchMouseEvent', type='mousePressed', x=x, y=y, button='left', clickCount=1)
         self.send('Input.dispatchMouseEvent', type='mouseReleased', x=x, y=y, button='left', clickCount=1)
 
+    def insert_text(self, text):
+        self.send('Input.insertText', text=text)
+
+    def compose(self, text):
+        self.send('Input.imeSetComposition', text=text, selectionStart=len(text), selectionEnd=len(text))
+        self.send('Input.insertText', text=text)
+
+    def paste(self, text):
+        self.send('Browser.grantPermissions', permissions=['clipboardReadWrite', 'clipboardSanitizedWrite'])
+        self.evaluate(f"navigator.clipboard.writeText({json.dumps(text)})", await_promise=True)
+        self.key('v', CTRL, commands=['paste'])
+
+    # SETTINGS
+
+    def change_language(self, lang):
+        # DevTools cannot change the language the way the settings do: the page is told as the
+        # browser would tell it.
+        self.send('Network.setUserAgentOverride', userAgent=self.evaluate('navigator.userAgent'), acceptLanguage=lang)
+        self.send('Emulation.setLocaleOverride', locale=lang)
+        self.evaluate("window.dispatchEvent(new Event('languagechange'))")
+
+    def set_scheme(self, scheme):
+        self.scheme = scheme
+        self.send('Emulation.setEmulatedMedia', features=[{'name': 'prefers-color-scheme', 'value': scheme}])
+
     # WHAT THE PAGE SHOWS
-
-    def value(self, element_id):
-        return self.evaluate(f'document.getElementById({element_id!r}).value')
-
-    def text(self, element_id):
-        return self.evaluate(f'document.getElementById({element_id!r}).textContent')
-
-    def focused(self):
-        return self.evaluate('document.activeElement ? document.activeElement.id : null')
 
     def screenshot(self, path):
         data = self.send('Page.captureScreenshot', format='png')['data']
         with open(path, 'wb') as f:
             f.write(base64.b64decode(data))
+
+    def installability_errors(self):
+        return self.send('Page.getInstallabilityErrors')['installabilityErrors']
+
+    def accessible_nodes(self, name=None, role=None):
+        nodes = []
+        for node in self.send('Accessibility.getFullAXTree')['nodes']:
+            if node.get('ignored'):
+                continue
+            seen = {field: (node.get(field) or {}).get('value') for field in ('role', 'name', 'value', 'description')}
+            if (name is None or seen['name'] == name) and (role is None or seen['role'] == role):
+                nodes.append(seen)
+        return nodes
