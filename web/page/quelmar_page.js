@@ -313,11 +313,30 @@ function bindEvents() {
       if (button.checked)
         core._quelmar_select_unit(index);
     }));
+    button.addEventListener('keydown', guarded(moveInGroup));
   });
   shown.button.addEventListener('click', guarded(() => core._quelmar_calculate()));
   shown.root.addEventListener('keydown', guarded(cycleFocus));
   window.addEventListener('languagechange', guarded(languageChanged));
   window.addEventListener('resize', guarded(fit));
+}
+
+// The arrow keys move round a unit group, from its last button to its first and back, as on the
+// desktop. Chromium and Firefox do so themselves, WebKit stops at the ends (WebKitGTK 2.50).
+const kArrowSteps = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
+
+function moveInGroup(event) {
+  const step = kArrowSteps[event.key];
+  if (!step || event.altKey || event.ctrlKey || event.metaKey || event.shiftKey)
+    return;
+  event.preventDefault();
+  const group = shown.unitButtons.filter((button) => button.name === event.target.name);
+  const next = group[(group.indexOf(event.target) + step + group.length) % group.length];
+  next.focus();
+  if (!next.checked) {
+    next.checked = true;
+    next.dispatchEvent(new Event('change', { bubbles: true }));
+  }
 }
 
 // LANGUAGE: ?lang=CODE, else the browser's languages; the core chooses.
