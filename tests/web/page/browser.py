@@ -12,6 +12,7 @@ import http.server
 import json
 import socket
 import socketserver
+import subprocess
 import threading
 import time
 
@@ -119,6 +120,32 @@ WATCH_SCRIPT = '''(() => {
     return original.apply(this, args);
   };
 })()'''
+
+
+def end_process(process):
+    """Ends a browser's process: asked first, killed when it has not gone within 10 s."""
+    process.terminate()
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+class WebSocketEvents:
+    """For a driver whose browser sends its events over a websocket (self.ws): pump() notes every
+    event that has arrived (self._note) without waiting for more."""
+
+    def pump(self):
+        import websocket  # python3-websocket; the drivers that use it import it anyway
+        self.ws.settimeout(0.05)
+        try:
+            while True:
+                self._note(json.loads(self.ws.recv()))
+        except websocket.WebSocketTimeoutException:
+            pass
+        finally:
+            self.ws.settimeout(60)
 
 
 class Browser:

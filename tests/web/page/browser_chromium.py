@@ -15,7 +15,7 @@ import urllib.request
 
 import websocket
 
-from browser import ALT, CTRL, META, Browser, Failure, wait_for
+from browser import ALT, Browser, CTRL, Failure, META, WebSocketEvents, end_process, wait_for
 
 # Keys that produce no character: DOM key, code, Windows key code.
 KEY_CODES = {
@@ -39,7 +39,7 @@ def _char_code(ch):
             ' ': ('Space', 32)}.get(ch, ('', 0))
 
 
-class Chromium(Browser):
+class Chromium(WebSocketEvents, Browser):
     """One Chromium with one page, on a profile of its own that goes with it."""
 
     engine = 'chromium'
@@ -93,12 +93,7 @@ class Chromium(Browser):
                 self.ws.close()
             except Exception:
                 pass
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
         shutil.rmtree(self.profile, ignore_errors=True)
 
     # PROTOCOL
@@ -127,16 +122,6 @@ class Chromium(Browser):
                     raise Failure(f"{method}: {message['error']}")
                 return message.get('result', {})
             self._note(message)
-
-    def pump(self):
-        self.ws.settimeout(0.05)
-        try:
-            while True:
-                self._note(json.loads(self.ws.recv()))
-        except websocket.WebSocketTimeoutException:
-            pass
-        finally:
-            self.ws.settimeout(60)
 
     def evaluate(self, expression, await_promise=False):
         result = self.send('Runtime.evaluate', expression=expression, returnByValue=True,

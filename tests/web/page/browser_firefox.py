@@ -17,7 +17,7 @@ import threading
 
 import websocket
 
-from browser import ALT, CTRL, META, SHIFT, WATCH_SCRIPT, Browser, Failure
+from browser import ALT, Browser, CTRL, Failure, META, SHIFT, WATCH_SCRIPT, WebSocketEvents, end_process
 
 # WebDriver's codes for the keys that produce no character.
 KEY_CODES = {'Tab': '\uE004', 'Enter': '\uE006', 'Escape': '\uE00C', 'Backspace': '\uE003', 'Delete': '\uE017',
@@ -57,7 +57,7 @@ def _plain(remote):
     return kind
 
 
-class Firefox(Browser):
+class Firefox(WebSocketEvents, Browser):
     """One headless Firefox with one page, on a fresh profile that goes with it."""
 
     engine = 'firefox'
@@ -114,12 +114,7 @@ class Firefox(Browser):
                 self.ws.close()
             except Exception:
                 pass
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def close(self):
@@ -146,14 +141,7 @@ class Firefox(Browser):
             self._note(message)
 
     def pump(self):
-        self.ws.settimeout(0.05)
-        try:
-            while True:
-                self._note(json.loads(self.ws.recv()))
-        except websocket.WebSocketTimeoutException:
-            pass
-        finally:
-            self.ws.settimeout(60)
+        super().pump()
         # What only the page's own listeners see (a refused load, say).
         self.problems += self.evaluate('window.__quelmarProblems ? window.__quelmarProblems.splice(0) : []') or []
 

@@ -20,7 +20,7 @@ import tempfile
 import urllib.error
 import urllib.request
 
-from browser import CTRL, WATCH_SCRIPT, Browser, Failure, free_port, wait_for
+from browser import Browser, CTRL, Failure, WATCH_SCRIPT, end_process, free_port, wait_for
 from browser_firefox import click_actions, key_actions
 
 MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
@@ -108,12 +108,7 @@ class WebKit(Browser):
             except Exception:
                 pass
             self.session = None
-        self.process.terminate()
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        end_process(self.process)
         shutil.rmtree(self.home, ignore_errors=True)
 
     def close(self):
