@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# What `./quelmar.sh release` refuses before it builds anything, in a clone of this checkout's
+# commit: a tree with uncommitted changes, and a commit without the tag v<version>, unless the
+# tests' flag allows it (the flag does not allow a dirty tree).
+#   refusals.sh
+set -euo pipefail
+
+checkout=$(cd "$(dirname "$0")/../.." && pwd)
+source "$checkout/tools/release_facts.sh"
+version=$(release_version "$checkout")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+git clone --quiet "$checkout" "$work/clone"
+cd "$work/clone"
+# A tag of another version does not count.
+git tag v0.0.0
+
+# expect_refusal MESSAGE ARGS...: the release ends with MESSAGE before it builds or writes anything.
+expect_refusal() {
+    local message=$1 code=0
+    shift
+    QUELMAR_DIST_DIR=$work/dist ./quelmar.sh release "$@" >"$work/out" 2>&1 || code=$?
+    if [ "$code" = 0 ] || ! grep -q "$message" "$work/out"; then
+        fail "release $* was not refused with '$message' (exit code $code): $(tail -n 3 "$work/out")"
+    fi
+    [ ! -e build ] && [ -z "$(ls -A "$work/dist" 2>/dev/null)" ] || fail "the refused release $* built or wrote something"
+}
+
+expect_refusal "is not tagged v$version"
+echo "# a change" >>README.md
+expect_refusal "uncommitted changes"
+expect_refusal "uncommitted changes" --allow-untagged
+git checkout --quiet README.md
+: >untracked-file
+expect_refusal "uncommitted changes" --allow-untagged
+rm untracked-file
+expect_refusal "unknown option --sign-later" --sign-later
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "release refusals checked"
