@@ -1,6 +1,6 @@
 # The Windows downloads in the build's dist/ as a user installs them, under Wine on Xvfb: for the
 # user alone and for all users (also as a user without administrator rights), an uninstall while
-# Quelmar runs, an upgrade, the MSI, the zip.
+# Quelmar runs, an upgrade, the MSI, the zip; the installer in English and in French.
 # Included by tests/win32 where the build makes the downloads (QUELMAR_WINDOWS_DIST).
 
 # The same downloads with a version older than any release, to upgrade from.
@@ -18,7 +18,7 @@ set_tests_properties(windows_packages_older windows_packages_as_user_build PROPE
                      FIXTURES_SETUP windows_variants)
 
 foreach(scenario per_user all_users without_admin uninstall_running uninstall_asks upgrade msi
-                 portable_zip)
+                 portable_zip languages)
   add_test(NAME windows_packages_${scenario}
            COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/windows_packages.py ${QUELMAR_WINDOWS_DIST} ${older_dist}
                    ${as_user_dist} $<TARGET_FILE:window_probe> ${CMAKE_CURRENT_BINARY_DIR}/e2e/screenshots

@@ -6,8 +6,9 @@
 DIST holds this version's quelmar-VERSION-setup.exe, .msi and -windows.zip; OLDER_DIST the same
 made with a lower version, to upgrade from; AS_USER_DIST the same with an installer that takes
 the way of a user without administrator rights (Wine's user always has them). PROBE is window_probe.exe (it reads a shortcut's
-target). Each scenario starts from a prefix with no Quelmar installed and leaves none behind.
-Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not installed.
+target). Each scenario starts from a prefix with no Quelmar installed and leaves none behind. The
+installers speak Windows' language, which Wine takes from LC_ALL: German, unless a scenario says
+otherwise. Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not installed.
 """
 
 import glob
@@ -22,7 +23,7 @@ import zipfile
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from run_e2e import BUTTON1, MASK_EDIT3, check, expect_results, replace_text
-from wine_session import WineSession
+from wine_session import GERMAN, WineSession
 from x11_session import Failure, missing_tools, wait_for
 
 SKIPPED = 77
@@ -339,8 +340,59 @@ def portable_zip(s, p, new, old, as_user):
             shutil.rmtree(unpacked, ignore_errors=True)
 
 
+# The wizard's caption in each language (NSIS's own), with our header on the page that asks for
+# whom to install, and the box that asks whether to quit (NSIS's own again).
+LANGUAGES = [
+    ("en_US.UTF-8", "Quelmar Setup", ["Choose Users", "Just for you or for all users of this computer."],
+     "Are you sure you want to quit Quelmar Setup?"),
+    ("fr_FR.UTF-8", "Installation de Quelmar",
+     ["Choix des utilisateurs", "Seulement pour vous ou pour tous les utilisateurs de cet ordinateur."],
+     "Êtes-vous sûr de vouloir quitter l'installation de Quelmar ?"),
+]
+
+
+def languages(s, p, new, old, as_user):
+    """Under an English and a French Windows the installer's pages and its own texts are in that
+    language: the page that asks for whom to install says so in it, and quitting there asks in
+    it too. Nothing is installed."""
+    for locale, caption, header, quit_question in LANGUAGES:
+        setup = s._spawn(["wine", new.setup], log=f"setup-{locale}", env=dict(s.env, LC_ALL=locale))
+
+        def wizards():
+            found = s.x("xdotool", "search", "--onlyvisible", "--name", f"^{caption}", check=False)
+            return [int(w) for w in found.split() if s.window_name(w).strip() == caption]
+        wizard = wait_for(f"the installer's window under {locale}", lambda: next(iter(wizards()), None),
+                          timeout=60)
+        for page in ("welcome", "licence"):
+            s.x("xdotool", "windowactivate", "--sync", str(wizard))
+            s.key("Return")  # Next; on the licence page, the button that accepts it
+
+        def scope_page():
+            text = s.probe("box", s.window_name(wizard))
+            return text if text and header[0] in text else None
+        text = wait_for(f"the page that asks for whom to install under {locale}", scope_page, timeout=30)
+        check(all(line in text for line in header) and "Für" not in text,
+              f"under {locale} the page that asks for whom to install reads {text!r}")
+        s.x("import", "-window", str(wizard), os.path.join(s.outdir, f"{s.name}-{locale.split('.')[0]}.png"))
+
+        s.x("xdotool", "windowactivate", "--sync", str(wizard))
+        s.key("Escape")  # Cancel
+        boxes = wait_for(f"the box that asks whether to quit under {locale}",
+                         lambda: [w for w in wizards() if w != wizard] or None, timeout=30)
+        text = s.probe("box", s.window_name(boxes[0]))
+        check(text is not None and quit_question in text, f"under {locale} the box on quitting reads {text!r}")
+        s.x("xdotool", "windowactivate", "--sync", str(boxes[0]))
+        s.key("Return")  # Yes, the box's default button
+        try:
+            setup.wait(timeout=20)
+        except Exception:
+            raise Failure(f"the installer under {locale} did not end when told to quit")
+        check(p.files(p.user_folder) is None and p.entry("HKCU") is None,
+              f"the installer quit under {locale} installed something")
+
+
 SCENARIOS = {f.__name__: f for f in (per_user, all_users, without_admin, uninstall_running, uninstall_asks,
-                                     upgrade, msi, portable_zip)}
+                                     upgrade, msi, portable_zip, languages)}
 
 
 def main(argv):
@@ -358,6 +410,7 @@ def main(argv):
     try:
         new, old, as_user = Packages(dist), Packages(older), Packages(as_user_dist)
         with WineSession(None, probe, outdir, name) as s:
+            s.env.update(GERMAN)
             p = Prefix(s)
             clean(s, p)
             SCENARIOS[name](s, p, new, old, as_user)

@@ -72,6 +72,8 @@ Var Plan             ; what this run will do, on the components page
 !define MUI_ABORTWARNING
 !define MUI_COMPONENTSPAGE_NODESC
 !define MUI_FINISHPAGE_RUN "$INSTDIR\quelmar.exe"
+; NSIS's own title says "Completing … Setup" (German: "wird abgeschlossen") when all is done.
+!define MUI_FINISHPAGE_TITLE "$(FinishTitle)"
 
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
@@ -86,27 +88,26 @@ Page custom ScopePageShow ScopePageLeave
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-; The program speaks German; so does its installer.
-!insertmacro MUI_LANGUAGE "German"
-
-LangString ScopeTitle ${LANG_GERMAN} "Für wen installieren?"
-LangString ScopeSubtitle ${LANG_GERMAN} "Nur für Sie, oder für alle Benutzer dieses Computers."
-LangString ScopeCurrentUser ${LANG_GERMAN} "Nur für mich (keine Administratorrechte nötig)"
-LangString ScopeAllUsers ${LANG_GERMAN} "Für alle Benutzer dieses Computers (Administratorrechte nötig)"
-LangString DesktopShortcut ${LANG_GERMAN} "Verknüpfung auf dem Desktop"
-LangString ShortcutComment ${LANG_GERMAN} "Spulenrechner: Eigenkapazität und Induktivität"
-LangString Running ${LANG_GERMAN} "Quelmar läuft noch. Bitte schließen Sie Quelmar und wählen Sie dann »Wiederholen«."
-LangString NotClosed ${LANG_GERMAN} "Abgebrochen: Quelmar läuft noch und ließ sich nicht schließen."
-LangString Locked ${LANG_GERMAN} "ist in Gebrauch, wohl von einem Quelmar, das noch läuft (auch unter einem anderen Benutzer). Bitte schließen Sie es und wählen Sie dann »Wiederholen«."
-LangString NotReplaced ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht ersetzen:"
-LangString NotRemoved ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht entfernen:"
-LangString NoElevation ${LANG_GERMAN} "Ohne Administratorrechte lässt sich Quelmar nur für Sie installieren."
-LangString UnElevatedFailed ${LANG_GERMAN} "Abgebrochen: Quelmar wurde nicht für alle Benutzer entfernt."
-LangString PlanInstall ${LANG_GERMAN} "Quelmar ${VERSION} wird neu installiert."
-LangString PlanReinstall ${LANG_GERMAN} "Quelmar ${VERSION} ist hier bereits installiert. Es wird erneut installiert und ersetzt sich selbst."
-LangString PlanUpgrade ${LANG_GERMAN} "Quelmar $InstalledVersion ist hier installiert. Es wird auf Version ${VERSION} aktualisiert."
-LangString PlanDowngrade ${LANG_GERMAN} "Quelmar $InstalledVersion, eine neuere Version, ist hier installiert. Es wird durch die ältere Version ${VERSION} ersetzt."
-LangString PlanBeside ${LANG_GERMAN} "Quelmar $InstalledVersion ist für den anderen Bereich installiert und bleibt. Quelmar ${VERSION} wird daneben installiert."
+; The pages and our own texts in the user's Windows language, without asking; German, the first,
+; where Windows speaks none of these. Each language is NSIS's own file for its pages and ours,
+; languages/NAME.nsh, with a LangString for each text of ours (makensis -WX fails on one missing).
+!macro QUELMAR_LANGUAGE NAME
+  !insertmacro MUI_LANGUAGE "${NAME}"
+  !include "${__FILEDIR__}/languages/${NAME}.nsh"
+!macroend
+!insertmacro QUELMAR_LANGUAGE "German"
+!insertmacro QUELMAR_LANGUAGE "English"
+!insertmacro QUELMAR_LANGUAGE "French"
+!insertmacro QUELMAR_LANGUAGE "Spanish"
+!insertmacro QUELMAR_LANGUAGE "Italian"
+!insertmacro QUELMAR_LANGUAGE "PortugueseBR"
+!insertmacro QUELMAR_LANGUAGE "Dutch"
+!insertmacro QUELMAR_LANGUAGE "Polish"
+!insertmacro QUELMAR_LANGUAGE "Czech"
+!insertmacro QUELMAR_LANGUAGE "Russian"
+!insertmacro QUELMAR_LANGUAGE "Ukrainian"
+!insertmacro QUELMAR_LANGUAGE "SimpChinese"
+!insertmacro QUELMAR_LANGUAGE "Japanese"
 
 ; RUNNING QUELMAR, FILES IN USE, FAILURES (for the installer and, with un., the uninstaller)
 
@@ -168,7 +169,7 @@ Function ${UN}DeleteOrFail
       Sleep 100
       IntOp $R1 $R1 + 1
     ${ElseIf} ${Silent}
-    ${OrIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R2 $(Locked)" IDCANCEL`
+    ${OrIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$R2$\r$\n$\r$\n$(Locked)" IDCANCEL`
       StrCpy $R0 "$R3 $R2"
       Call ${UN}Fail
     ${Else}
@@ -348,15 +349,16 @@ FunctionEnd
 Function DescribePlan
   ReadRegStr $InstalledVersion SHCTX "${UNINSTALL_KEY}" "DisplayVersion"
   ${If} $InstalledVersion == ""
+    ; The plan names both scopes: "the other one" reads poorly in any language.
     ${If} $MultiUser.InstallMode == "AllUsers"
       ReadRegStr $InstalledVersion HKCU "${UNINSTALL_KEY}" "DisplayVersion"
+      StrCpy $Plan "$(PlanBesideCurrentUser)"
     ${Else}
       ReadRegStr $InstalledVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+      StrCpy $Plan "$(PlanBesideAllUsers)"
     ${EndIf}
     ${If} $InstalledVersion == ""
       StrCpy $Plan "$(PlanInstall)"
-    ${Else}
-      StrCpy $Plan "$(PlanBeside)"
     ${EndIf}
     Return
   ${EndIf}

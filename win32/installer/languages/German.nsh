@@ -1,0 +1,23 @@
+; German, the first language: where Windows speaks none of ours, the installer speaks this one.
+; The wording follows NSIS's German.nsh; the program's terms are those of its German texts.
+; A box's text never names its buttons: they follow Windows' language, which may not be this one.
+LangString ScopeTitle ${LANG_GERMAN} "Für wen installieren?"
+LangString ScopeSubtitle ${LANG_GERMAN} "Nur für Sie oder für alle Benutzer dieses Computers."
+LangString ScopeCurrentUser ${LANG_GERMAN} "Nur für mich (keine Administratorrechte nötig)"
+LangString ScopeAllUsers ${LANG_GERMAN} "Für alle Benutzer dieses Computers (Administratorrechte nötig)"
+LangString DesktopShortcut ${LANG_GERMAN} "Verknüpfung auf dem Desktop"
+LangString ShortcutComment ${LANG_GERMAN} "Spulenrechner: Eigenkapazität und Induktivität"
+LangString Running ${LANG_GERMAN} "Quelmar läuft noch. Bitte schließen Sie Quelmar und versuchen Sie es dann erneut."
+LangString NotClosed ${LANG_GERMAN} "Abgebrochen: Quelmar läuft noch und ließ sich nicht schließen."
+LangString Locked ${LANG_GERMAN} "Diese Datei ist in Gebrauch, wohl von einem Quelmar, das noch läuft (auch unter einem anderen Benutzer). Bitte schließen Sie Quelmar und versuchen Sie es dann erneut."
+LangString NotReplaced ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht ersetzen:"
+LangString NotRemoved ${LANG_GERMAN} "Abgebrochen: Diese Datei ist in Gebrauch und ließ sich nicht entfernen:"
+LangString NoElevation ${LANG_GERMAN} "Ohne Administratorrechte lässt sich Quelmar nur für Sie installieren."
+LangString UnElevatedFailed ${LANG_GERMAN} "Abgebrochen: Quelmar wurde nicht für alle Benutzer entfernt."
+LangString PlanInstall ${LANG_GERMAN} "Quelmar ${VERSION} wird neu installiert."
+LangString PlanReinstall ${LANG_GERMAN} "Quelmar ${VERSION} ist hier bereits installiert. Es wird erneut installiert und ersetzt sich selbst."
+LangString PlanUpgrade ${LANG_GERMAN} "Quelmar $InstalledVersion ist hier installiert. Es wird auf Version ${VERSION} aktualisiert."
+LangString PlanDowngrade ${LANG_GERMAN} "Quelmar $InstalledVersion, eine neuere Version, ist hier installiert. Es wird durch die ältere Version ${VERSION} ersetzt."
+LangString PlanBesideCurrentUser ${LANG_GERMAN} "Quelmar $InstalledVersion ist nur für Sie installiert und bleibt. Quelmar ${VERSION} wird daneben für alle Benutzer installiert."
+LangString PlanBesideAllUsers ${LANG_GERMAN} "Quelmar $InstalledVersion ist für alle Benutzer installiert und bleibt. Quelmar ${VERSION} wird daneben nur für Sie installiert."
+LangString FinishTitle ${LANG_GERMAN} "Die Installation von Quelmar ist abgeschlossen"
