@@ -51,8 +51,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "coil calculator: self-capacitance and ind
 set(CPACK_PACKAGE_DESCRIPTION
     "Quelmar computes the self-capacitance and the inductance of a coil from two\n"
     "measured resonance frequencies, one of the coil alone and one with a known\n"
-    "capacitor in parallel, and shows each with an SI unit. The window is German;\n"
-    "numbers use the decimal mark of the user's locale.")
+    "capacitor in parallel, and shows each with an SI unit. The window speaks\n"
+    "the user's language (thirteen languages, German otherwise); numbers use the\n"
+    "decimal mark of the user's locale.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The folders cpack makes would otherwise follow the builder's umask (0775 under umask 002).

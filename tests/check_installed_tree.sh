@@ -61,8 +61,10 @@ for code in $languages; do
     for key in GenericName Comment; do
         grep -q "^$key\[$code\]=." "$desktop" 2>/dev/null || fail "desktop entry has no $key[$code]"
     done
+    # gettext 0.21 writes the language as po/ names it (pt_BR), 0.23 as BCP 47 does (pt-BR).
     for element in summary p; do
-        grep -q "<$element xml:lang=\"$code\">" "$metainfo" 2>/dev/null || fail "metainfo has no $element in $code"
+        grep -q "<$element xml:lang=\"\($code\|${code/_/-}\)\">" "$metainfo" 2>/dev/null ||
+            fail "metainfo has no $element in $code"
     done
 done
 
