@@ -61,10 +61,12 @@ for code in $languages; do
     for key in GenericName Comment; do
         grep -q "^$key\[$code\]=." "$desktop" 2>/dev/null || fail "desktop entry has no $key[$code]"
     done
-    # gettext 0.21 writes the language as po/ names it (pt_BR), 0.23 as BCP 47 does (pt-BR).
+    # gettext 0.21 writes the language as po/ names it (pt_BR), 0.23 as BCP 47 does, with the
+    # script where it tells (pt-BR, zh-Hans-CN).
+    tag=$code
+    [[ $code == *_* ]] && tag="($code|${code%_*}(-[A-Za-z]{4})?-${code#*_})"
     for element in summary p; do
-        grep -q "<$element xml:lang=\"\($code\|${code/_/-}\)\">" "$metainfo" 2>/dev/null ||
-            fail "metainfo has no $element in $code"
+        grep -Eq "<$element xml:lang=\"$tag\">" "$metainfo" 2>/dev/null || fail "metainfo has no $element in $code"
     done
 done
 
