@@ -19,6 +19,7 @@
 #include "platform/language.h"
 #include "platform/texts.h"
 #include "tests/core/core_testing.h"
+#include "tests/win32/com_testing.h"
 #include "win32/application.h"
 #include "win32/message_loop.h"
 #include "win32/text.h"
@@ -29,11 +30,8 @@ namespace quelmar {
 
 namespace {
 
-class ComApartment {
-public:
-    ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    ~ComApartment() { CoUninitialize(); }
-};
+using testing::AnnotationsWork;
+using testing::ComApartment;
 
 // The language for the test's scope; German again after it.
 class Speaking {

@@ -12,6 +12,7 @@
 #include "form/window_description.h"
 #include "platform/decimal_mark.h"
 #include "tests/core/core_testing.h"
+#include "tests/win32/com_testing.h"
 #include "win32/accessibility.h"
 #include "win32/application.h"
 #include "win32/text.h"
@@ -21,26 +22,8 @@ namespace quelmar {
 
 namespace {
 
-class ComApartment {
-public:
-    ComApartment() { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    ~ComApartment() { CoUninitialize(); }
-};
-
-// Whether this system takes names annotated on a window (Windows does; Wine 8 does not).
-bool AnnotationsWork()
-{
-    const HWND scratch = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    IAccPropServices* services = nullptr;
-    bool works = SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                            reinterpret_cast<void**>(&services)));
-    if (works) {
-        works = SUCCEEDED(services->SetHwndPropStr(scratch, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, L"x"));
-        services->Release();
-    }
-    DestroyWindow(scratch);
-    return works;
-}
+using testing::AnnotationsWork;
+using testing::ComApartment;
 
 // The name a screen reader reads for a control, through the system's accessible object of it.
 std::u16string SpokenName(HWND control)

@@ -20,7 +20,11 @@
 
 #include <string>
 
+#include "tests/win32/com_testing.h"
+
 namespace {
+
+using quelmar::testing::AnnotationsWork;
 
 void Print(const std::wstring& text)
 {
@@ -119,21 +123,6 @@ void CALLBACK OnAlert(HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child
 {
     if (object == OBJID_CLIENT && child == CHILDID_SELF)
         alerted = window;
-}
-
-// Whether names annotated on a window reach a reader here (Windows: yes; Wine 8: no).
-bool AnnotationsWork()
-{
-    const HWND scratch = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    IAccPropServices* services = nullptr;
-    bool works = SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
-                                            reinterpret_cast<void**>(&services)));
-    if (works) {
-        works = SUCCEEDED(services->SetHwndPropStr(scratch, OBJID_CLIENT, CHILDID_SELF, PROPID_ACC_NAME, L"x"));
-        services->Release();
-    }
-    DestroyWindow(scratch);
-    return works;
 }
 
 int Alert(const wchar_t* windowClass)
