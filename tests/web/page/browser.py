@@ -60,6 +60,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         self.send_header('Cache-Control', 'no-cache')
         super().end_headers()
 
+    # Paths of the address that give a file from elsewhere ({'/floor.html': '/path/to/file'}).
+    extra_files = {}
+
+    def translate_path(self, path):
+        return self.extra_files.get(path.partition('?')[0]) or super().translate_path(path)
+
     def do_GET(self):
         path, _, query = self.path.partition('?')
         if path != '/' + FRAME_PATH:
@@ -75,10 +81,12 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
 
 
 class SiteServer:
-    """The site's folder over HTTP on 127.0.0.1, on a free port, in a thread."""
+    """The site's folder over HTTP on 127.0.0.1, on a free port, in a thread; `extra_files` maps
+    further paths of the address to files elsewhere."""
 
-    def __init__(self, folder):
-        handler = functools.partial(_QuietHandler, directory=folder)
+    def __init__(self, folder, extra_files=None):
+        handler = functools.partial(type('Handler', (_QuietHandler,), {'extra_files': dict(extra_files or {})}),
+                                    directory=folder)
         socketserver.TCPServer.allow_reuse_address = True
         self.httpd = socketserver.ThreadingTCPServer(('127.0.0.1', 0), handler)
         self.httpd.daemon_threads = True
