@@ -177,6 +177,21 @@ void WriteColour(JsonWriter& json, std::u16string_view name, Rgb colour)
     json.key(name).open(u'[').number(colour.red).number(colour.green).number(colour.blue).close(u']');
 }
 
+void WriteFonts(JsonWriter& json)
+{
+    json.key(u"fonts").open(u'{');
+    WriteFont(json, u"window", kWindowFont);
+    WriteFont(json, u"result", kResultFont);
+    WriteFont(json, u"warning", kWarningFont);
+    json.close(u'}');
+}
+
+void WriteLanguage(JsonWriter& json)
+{
+    const std::string tag = CurrentLanguageTag();
+    json.key(u"language").string(std::string_view(tag));
+}
+
 }  // namespace
 
 std::u16string_view FontName(const FontDescription* font)
@@ -211,11 +226,7 @@ std::u16string DescriptionJson(const TextMeasure& measure)
         json.string(Describe(control).name);
     json.close(u']');
 
-    json.key(u"fonts").open(u'{');
-    WriteFont(json, u"window", kWindowFont);
-    WriteFont(json, u"result", kResultFont);
-    WriteFont(json, u"warning", kWarningFont);
-    json.close(u'}');
+    WriteFonts(json);
 
     json.key(u"colours").open(u'{');
     WriteColour(json, u"result", kResultColour);
@@ -224,10 +235,19 @@ std::u16string DescriptionJson(const TextMeasure& measure)
 
     json.key(u"designTextHeight").number(kDesignTextHeight);
     json.key(u"unexpectedFailure").string(Translate(text::kUnexpectedFailure));
-    const std::string tag = CurrentLanguageTag();
-    json.key(u"language").string(std::string_view(tag));
+    WriteLanguage(json);
     json.key(u"ok").string(Translate(text::kOk));
 
+    json.close(u'}');
+    return json.take();
+}
+
+std::u16string FontsJson()
+{
+    JsonWriter json;
+    json.open(u'{');
+    WriteLanguage(json);
+    WriteFonts(json);
     json.close(u'}');
     return json.take();
 }

@@ -20,4 +20,9 @@ std::u16string_view FontName(const FontDescription* font);
 //    "controls":[{"name":"Label1","kind":"label",...},...],"focusOrder":["MaskEdit1",...],...}
 std::u16string DescriptionJson(const TextMeasure& measure);
 
+// What the page needs before it can measure: the current language's tag and
+// the fonts, as in the description, without laying anything out.
+//   {"language":"de","fonts":{"window":{"face":"Tahoma",...},...}}
+std::u16string FontsJson();
+
 }  // namespace quelmar

@@ -261,6 +261,13 @@ EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_description(int* length)
     return Returned(std::move(json), length);
 }
 
+EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_fonts(int* length)
+{
+    std::u16string json;
+    Guarded([&] { json = FontsJson(); });
+    return Returned(std::move(json), length);
+}
+
 EMSCRIPTEN_KEEPALIVE void quelmar_calculate()
 {
     Guarded([] {

@@ -134,7 +134,7 @@ for (const type of ['keydown', 'keypress', 'keyup', 'beforeinput', 'input', 'pas
 
 // WHAT THE CORE CALLS (Module.page)
 
-// The description whose fonts the core's layout measures with.
+// The fonts the core's layout measures with (prepareFonts).
 let measuring = null;
 
 const announcement = document.getElementById('Announcement');
@@ -348,16 +348,20 @@ function userLanguages() {
   return navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language];
 }
 
-// The window in the core's language, laid out with the page's fonts. Their
-// fallbacks follow the document's language, so it is set before measuring.
-function describe(fonts) {
+// The core's language and the window's fonts, before anything is measured:
+// the fallbacks of the fonts follow the document's language, so it is set
+// first; the measuring then uses these fonts.
+function prepareFonts() {
+  const fonts = JSON.parse(core.takeText(core._quelmar_fonts));
+  document.documentElement.lang = fonts.language;
   measuring = fonts;
-  let description = JSON.parse(core.takeText(core._quelmar_description));
-  if (description.language !== document.documentElement.lang) {
-    document.documentElement.lang = description.language;
-    description = JSON.parse(core.takeText(core._quelmar_description));
-  }
-  return description;
+  return fonts;
+}
+
+// The window in the core's language, laid out with the page's fonts.
+function describe() {
+  prepareFonts();
+  return JSON.parse(core.takeText(core._quelmar_description));
 }
 
 function chooseLanguage() {
@@ -374,7 +378,7 @@ function keepFailureTexts(description) {
 function languageChanged() {
   loadDecimalMark(browserDecimalMark());
   chooseLanguage();
-  const description = describe(shown.description);
+  const description = describe();
   QuelmarWindow.retext(shown, description);
   keepFailureTexts(description);
   fit();
@@ -387,7 +391,7 @@ async function start(module, separator) {
   // The fonts first: the layout measures the labels' words with them, and
   // the density rule the window font's line. Without them, the system's
   // faces stand in.
-  const fonts = describe(null);
+  const fonts = prepareFonts();
   if (document.fonts) {
     try {
       await Promise.all(QuelmarWindow.fontsToLoad(fonts).map((font) => document.fonts.load(font)));
@@ -395,7 +399,7 @@ async function start(module, separator) {
       console.warn(error);
     }
   }
-  const description = describe(fonts);
+  const description = describe();
   shown = QuelmarWindow.build(description, document.querySelector('main.window'));
   QuelmarWindow.applyColours(description, (colour, background) => {
     const pack = (rgb) => rgb[0] << 16 | rgb[1] << 8 | rgb[2];
@@ -463,11 +467,44 @@ function registerServiceWorker() {
   navigator.serviceWorker.register('sw.js').catch((error) => console.warn(error));
 }
 
-// The core is fetched and compiled while the browser's number format, which
-// takes a while the first time, is read.
+// The core's code is fetched and compiled from the first moment, while the
+// core's script loads and the browser's number format, which takes a while
+// the first time, is read.
+function compileCore() {
+  const address = new URL('quelmar_core.wasm', import.meta.url);
+  const download = () => fetch(address, { credentials: 'same-origin' });
+  const whole = () => download().then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+  if (!WebAssembly.compileStreaming)
+    return whole();
+  // A server that does not call it application/wasm gets the slower way.
+  return WebAssembly.compileStreaming(download()).catch((error) => {
+    console.warn(error);
+    return whole();
+  });
+}
+
+function loadCore() {
+  const compiled = compileCore();
+  return new Promise((resolve, reject) => {
+    const instantiateWasm = (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports)).then((instance) => receive(instance), reject);
+      return {};
+    };
+    import('./quelmar_core.js').then((module) => module.default({ page, instantiateWasm })).then(resolve, reject);
+  });
+}
+
+// The style sheet's faces load meanwhile too: the hidden warning's would
+// otherwise wait for the layout to ask for it.
+function loadFaces() {
+  if (document.fonts)
+    document.fonts.forEach((face) => face.load().catch(() => {}));
+}
+
 const loading = typeof WebAssembly === 'object'
-  ? import('./quelmar_core.js').then((module) => module.default({ page }))
+  ? loadCore()
   : Promise.reject(new Error('this browser runs no WebAssembly'));
+loadFaces();
 const separator = browserDecimalMark();
 loading.then((module) => start(module, separator)).catch(cannotStart);
 registerServiceWorker();

@@ -194,19 +194,18 @@ export function fontsToLoad(description) {
     `${font.bold ? 'bold ' : ''}${font.pixelHeight}px "${font.face}"`);
 }
 
-// How wide `text` is drawn in a font of the description, in CSS pixels at
-// the design size: measured on the page, as it will be drawn. Without a
-// description (before its fonts are known) in the page's own font.
+// How wide `text` is drawn in a font of `fonts` (the description's), in CSS
+// pixels at the design size: measured on the page, as it will be drawn.
 let probe = null;
 
-export function textWidth(description, fontName, text) {
+export function textWidth(fonts, fontName, text) {
   if (!probe) {
     probe = document.createElement('span');
     probe.className = 'measure';
     probe.setAttribute('aria-hidden', 'true');
     document.body.append(probe);
   }
-  probe.style.font = description ? cssFont(description.fonts[fontName], 1) : '';
+  probe.style.font = cssFont(fonts.fonts[fontName], 1);
   probe.textContent = text;
   return probe.getBoundingClientRect().width;
 }
@@ -219,22 +218,26 @@ export function textWidth(description, fontName, text) {
 // that Windows measures, so the designed height is measured too.)
 const kDefaultFontSize = 16;
 
-function measuredLineHeight(font) {
-  const probe = document.createElement('span');
-  probe.textContent = 'Resonanzfrequenz';
-  probe.style.font = font;
-  probe.style.position = 'absolute';
-  probe.style.visibility = 'hidden';
-  document.body.append(probe);
-  const height = probe.getBoundingClientRect().height;
-  probe.remove();
-  return height;
+// The heights of a line of the window font in each of `fonts`, laid out once.
+function measuredLineHeights(fonts) {
+  const probes = fonts.map((font) => {
+    const line = document.createElement('span');
+    line.textContent = 'Resonanzfrequenz';
+    line.style.font = font;
+    line.style.position = 'absolute';
+    line.style.visibility = 'hidden';
+    return line;
+  });
+  document.body.append(...probes);
+  const heights = probes.map((line) => line.getBoundingClientRect().height);
+  probes.forEach((line) => line.remove());
+  return heights;
 }
 
 export function density(description) {
   const font = description.fonts.window;
-  const designed = measuredLineHeight(cssFont(font, 1));
-  const chosen = measuredLineHeight(cssFont(font, 1, `${font.pixelHeight / kDefaultFontSize}rem`));
+  const [designed, chosen] = measuredLineHeights([cssFont(font, 1),
+                                                  cssFont(font, 1, `${font.pixelHeight / kDefaultFontSize}rem`)]);
   return designed > 0 && chosen > 0 ? chosen / designed : 1;
 }
 
