@@ -27,19 +27,21 @@ WEB_BUILD_DIR=${QUELMAR_WEB_BUILD_DIR:-build-web}
 # msgfmt translates the metainfo.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libmpfr-dev doctest-dev fonts-wine fonts-liberation2 fonts-noto-cjk
                 qt6-translations-l10n qt6-wayland gettext python3 appstream)
+# locales-all: the German and English locales that the decimal mark's and the window's tests run under.
 TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox python3
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi
-               sway wtype grim wl-clipboard dbus-x11 lintian)
+               sway wtype grim wl-clipboard dbus-x11 lintian locales-all)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The browser build: emscripten, and what builds GMP and MPFR for it from Debian's source packages
 # (web/deps/build_wasm_deps.sh); g++ and doctest for the native build the differential test compares
 # with; the three engines for the page's tests: Chromium, Firefox ESR (WebDriver BiDi over
 # python3-websocket), WebKitGTK's MiniBrowser through webkit2gtk-driver under Xvfb, with xclip for its
-# clipboard; fonts-wine for the Tahoma the page ships, fonts-noto-cjk for the Chinese and Japanese it
-# draws with the system's fonts; gettext and python3 for the language table.
+# clipboard; fonts-wine for the Tahoma the page ships (cut down by python3-fonttools), fonts-noto-cjk
+# for the Chinese and Japanese it draws with the system's fonts; gettext and python3 for the language
+# table; locales-all for the German locale that WebKit takes its language from.
 WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dpkg-dev autoconf automake
               libtool m4 make chromium python3-websocket firefox-esr webkit2gtk-driver xvfb xclip fonts-wine
-              fonts-noto-cjk gettext python3)
+              python3-fonttools fonts-noto-cjk gettext python3 locales-all)
 # The downloads and their checks: the .deb by cpack with dpkg-shlibdeps, judged by lintian and
 # installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip, the
 # MSI's time and summary fixed by faketime and msitools' msibuild; the signatures by gnupg and
@@ -51,9 +53,11 @@ RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl msitools faketime gn
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl and zip
 # for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New Roman's stand-in
-# from fonts-liberation2, Chinese and Japanese from fonts-noto-cjk.
+# from fonts-liberation2, Chinese and Japanese from fonts-noto-cjk; locales-all for the German
+# locale the tests give Wine.
 WINDOWS_PACKAGES=(cmake ninja-build python3 gettext g++-mingw-w64-x86-64 wine wine64 nsis wixl zip doctest-dev
-                  fonts-wine fonts-liberation2 fonts-noto-cjk xvfb xdotool xclip x11-utils imagemagick openbox)
+                  fonts-wine fonts-liberation2 fonts-noto-cjk xvfb xdotool xclip x11-utils imagemagick openbox
+                  locales-all)
 
 # as_root and install_missing.
 source tools/install_missing.sh

@@ -17,12 +17,15 @@ foreach(size 32 128 256)
   file(COPY_FILE "${RES}/icons/hicolor/${size}x${size}/apps/quelmar.png" "${SITE}/icons/quelmar-${size}.png")
 endforeach()
 file(COPY_FILE "${RES}/icons/quelmar.svg" "${SITE}/icons/quelmar.svg")
-# Wine's free Tahoma (LGPL 2.1 or later), where fonts-wine is installed; else the system's Tahoma or
-# another sans-serif face stands in.
+# Wine's free Tahoma (LGPL 2.1 or later), subset by the build (web/CMakeLists.txt), where fonts-wine
+# is installed; else the system's Tahoma or another sans-serif face stands in.
 if(FONT AND EXISTS "${FONT}")
   file(COPY_FILE "${FONT}" "${SITE}/fonts/tahoma.ttf")
   if(FONT_COPYRIGHT AND EXISTS "${FONT_COPYRIGHT}")
-    file(COPY_FILE "${FONT_COPYRIGHT}" "${SITE}/fonts/tahoma-copyright.txt")
+    file(READ "${FONT_COPYRIGHT}" copyright)
+    file(WRITE "${SITE}/fonts/tahoma-copyright.txt"
+         "tahoma.ttf is Wine's Tahoma (Debian package fonts-wine) without its Arabic characters and its\n"
+         "glyph names, cut down by fontTools' subsetter; otherwise unchanged. Its licence:\n\n${copyright}")
   endif()
 endif()
 
