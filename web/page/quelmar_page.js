@@ -506,5 +506,6 @@ const loading = typeof WebAssembly === 'object'
   : Promise.reject(new Error('this browser runs no WebAssembly'));
 loadFaces();
 const separator = browserDecimalMark();
-loading.then((module) => start(module, separator)).catch(cannotStart);
-registerServiceWorker();
+// The service worker only once the window is ready (or cannot start): its
+// first install downloads every file of the site, beside the start.
+loading.then((module) => start(module, separator)).catch(cannotStart).finally(registerServiceWorker);
