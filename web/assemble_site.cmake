@@ -2,6 +2,7 @@
 # WebAssembly core, the window font and the icons; then the web manifest and
 # the service worker, whose cache is named after the content of every file.
 #   cmake -DSOURCE=<web/> -DRES=<res/> -DCORE=<folder of quelmar_core.js/.wasm> -DSITE=<out>
+#         -DWINDOW_MARKUP=<the window's elements, for quelmar.html>
 #         -DFONT=<tahoma.ttf or empty> -DFONT_COPYRIGHT=<file or empty> -DNAME=<project name> -P assemble_site.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,6 +14,17 @@ file(GLOB page_files LIST_DIRECTORIES false "${SOURCE}/page/*")
 list(FILTER page_files EXCLUDE REGEX "\\.in$")
 file(GLOB core_files LIST_DIRECTORIES false "${CORE}/*")
 file(COPY ${page_files} ${core_files} DESTINATION "${SITE}")
+# The window's elements in the page, in place of its empty window.
+file(READ "${SITE}/quelmar.html" page)
+file(READ "${WINDOW_MARKUP}" markup)
+string(STRIP "${markup}" markup)
+set(empty_window "<main id=\"Window\" class=\"window\"></main>")
+string(FIND "${page}" "${empty_window}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "quelmar.html has no ${empty_window} for the window's elements")
+endif()
+string(REPLACE "${empty_window}" "${markup}" page "${page}")
+file(WRITE "${SITE}/quelmar.html" "${page}")
 foreach(size 32 128 256)
   file(COPY_FILE "${RES}/icons/hicolor/${size}x${size}/apps/quelmar.png" "${SITE}/icons/quelmar-${size}.png")
 endforeach()

@@ -4,7 +4,7 @@
 import * as QuelmarWindow from './quelmar_window.js';
 
 let core = null; // the WebAssembly module
-let shown = null; // the elements (QuelmarWindow.build)
+let shown = null; // the elements (QuelmarWindow.attach)
 // The failure box's caption and text for an unexpected failure, from the core
 // at start, for when the core itself cannot report any more.
 let unexpected = null;
@@ -400,7 +400,7 @@ async function start(module, separator) {
     }
   }
   const description = describe();
-  shown = QuelmarWindow.build(description, document.querySelector('main.window'));
+  shown = QuelmarWindow.attach(description, document.querySelector('main.window'));
   QuelmarWindow.applyColours(description, (colour, background) => {
     const pack = (rgb) => rgb[0] << 16 | rgb[1] << 8 | rgb[2];
     const readable = core._quelmar_readable_colour(pack(colour), pack(background));

@@ -1,88 +1,11 @@
-// The window's elements, built from the core's description of the window:
+// The window's elements, as the core's description of the window has them:
 // every control's element has the control's name as its id, stands where the
 // description places it, and is named for screen readers as the description
 // says. Nothing of the description is repeated here.
 
-// HTML for each kind of control; its texts come from setTexts.
-const creators = {
-  label(control) {
-    const element = document.createElement(control.labels ? 'label' : 'span');
-    element.className = 'label';
-    if (control.labels) {
-      element.htmlFor = control.labels;
-      // The field carries the name without the leader dots, which are for the eye.
-      element.setAttribute('aria-hidden', 'true');
-    }
-    if (control.alert)
-      element.setAttribute('role', 'alert');
-    return element;
-  },
-  input(control) {
-    const element = textField(control);
-    // Phones open their keyboard for numbers.
-    element.inputMode = 'decimal';
-    return element;
-  },
-  result(control) {
-    const element = textField(control);
-    element.readOnly = true;
-    return element;
-  },
-  panel() {
-    const element = document.createElement('fieldset');
-    element.className = 'panel';
-    const legend = document.createElement('legend');
-    legend.className = 'visually-hidden';
-    element.append(legend);
-    return element;
-  },
-  radio(control) {
-    const element = document.createElement('input');
-    element.type = 'radio';
-    element.name = control.panel;
-    element.checked = control.checked;
-    return element;
-  },
-  button() {
-    const element = document.createElement('button');
-    element.type = 'button';
-    element.className = 'button';
-    return element;
-  },
-};
-
-function textField(control) {
-  const element = document.createElement('input');
-  element.type = 'text';
-  element.className = control.kind;
-  element.value = control.caption;
-  element.autocomplete = 'off';
-  element.spellcheck = false;
-  element.setAttribute('autocapitalize', 'off');
-  element.setAttribute('autocorrect', 'off');
-  return element;
-}
-
-function createElement(control) {
-  const create = creators[control.kind];
-  if (!create)
-    throw new Error(`unknown control kind ${control.kind}`);
-  return create(control);
-}
-
-// A radio button stands in a label of its own, beside its caption.
-function wrapRadio(input) {
-  const box = document.createElement('label');
-  box.className = 'radio';
-  const caption = document.createElement('span');
-  caption.setAttribute('aria-hidden', 'true');
-  box.append(input, caption);
-  return box;
-}
-
 // The texts of the language: captions and names for screen readers. What
 // the window shows as its state (the fields' texts, the units of the
-// results) is set once, at build.
+// results) is set once, by attach.
 function setTexts(built, description) {
   for (const c of description.controls) {
     const element = built.byName[c.name];
@@ -100,70 +23,36 @@ function setTexts(built, description) {
   document.title = description.window.caption;
 }
 
-// Builds the controls into `root` in the order Tab visits them, so that the
-// document's order is the focus order; each label goes before the field it
-// names, each unit caption after its result, the rest first. Gives the
-// elements: by name, the fields by text position, the unit buttons by index,
-// the unit captions by their result's position, the alert and the button.
-export function build(description, root) {
-  const controls = new Map(description.controls.map((c) => [c.name, c]));
+// Finds the controls' elements, which the page has from its build
+// (web/glue/window_markup.h), and puts in the texts of the language and the
+// state the window starts with. Gives the elements: by name, the fields by
+// text position, the unit buttons by index, the unit captions by their
+// result's position, the alert and the button.
+export function attach(description, root) {
   const built = { description, root, byName: {}, boxes: {}, fields: [], unitButtons: [], unitCaptions: [],
                   alert: null, button: null };
-
-  function place(name) {
-    if (built.byName[name])
-      return;
-    const control = controls.get(name);
-    const element = createElement(control);
-    element.id = control.name;
-    if (!control.visible)
-      element.hidden = true;
-    const box = control.kind === 'radio' ? wrapRadio(element) : element;
-    if (control.panel) {
-      place(control.panel);
-      built.byName[control.panel].append(box);
-    } else {
-      root.append(box);
+  const controls = new Map(description.controls.map((c) => [c.name, c]));
+  for (const c of description.controls) {
+    const element = document.getElementById(c.name);
+    if (!element || !root.contains(element))
+      throw new Error(`the page has no element for ${c.name}`);
+    built.byName[c.name] = element;
+    built.boxes[c.name] = c.kind === 'radio' ? element.parentElement : element;
+    if (c.textPosition !== null) {
+      built.fields[c.textPosition] = element;
+      element.value = c.caption;
     }
-    built.byName[name] = element;
-    built.boxes[name] = box;
-    if (control.textPosition !== null)
-      built.fields[control.textPosition] = element;
-    if (control.unitButton !== null)
-      built.unitButtons[control.unitButton] = element;
-    if (control.alert)
+    if (c.unitButton !== null) {
+      built.unitButtons[c.unitButton] = element;
+      element.checked = c.checked;
+    }
+    if (c.alert)
       built.alert = element;
-    if (control.kind === 'button')
+    if (c.kind === 'button')
       built.button = element;
-    const colour = description.fonts[control.font].colour;
-    if (colour !== 'system')
-      box.classList.add(`${colour}-colour`);
-  }
-
-  for (const c of description.controls) {
-    if (c.kind === 'label' && !c.labels && !c.unitOf)
-      place(c.name);
-  }
-  for (const name of description.focusOrder) {
-    for (const c of description.controls) {
-      if (c.labels === name)
-        place(c.name);
-    }
-    place(name);
-    for (const c of description.controls) {
-      if (c.unitOf === name)
-        place(c.name);
-    }
-  }
-  for (const c of description.controls)
-    place(c.name);
-
-  for (const c of description.controls) {
     if (c.unitOf) {
-      built.unitCaptions[controls.get(c.unitOf).textPosition] = built.byName[c.name];
-      built.byName[c.name].textContent = c.caption;
-      // A result is spoken with its unit.
-      built.byName[c.unitOf].setAttribute('aria-describedby', c.name);
+      built.unitCaptions[controls.get(c.unitOf).textPosition] = element;
+      element.textContent = c.caption;
     }
   }
   root.id = description.window.name;
