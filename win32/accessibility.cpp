@@ -1,9 +1,10 @@
 #include "win32/accessibility.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include <commctrl.h>
 #include <initguid.h>  // the annotation's GUIDs, defined once, here
 
 #include <oleacc.h>
@@ -13,8 +14,33 @@
 
 namespace quelmar {
 
+namespace {
+
+// A watched window, its procedure before the watch, and who watches it (none once the watcher has
+// gone: the window then runs as before).
+struct Watched {
+    HWND window;
+    WNDPROC previous;
+    AccessibleAnnotations* watcher;
+};
+
+// The watched windows of the process. A plain replacement of the window procedure, not comctl32's
+// SetWindowSubclass: that one looks its data up in a window property on every message, and under
+// Wine each lookup asks the wineserver, which made the first paint some 15 ms slower.
+std::vector<Watched>& WatchedWindows()
+{
+    static std::vector<Watched> watched;
+    return watched;
+}
+
+}  // namespace
+
 AccessibleAnnotations::~AccessibleAnnotations()
 {
+    for (Watched& w : WatchedWindows()) {
+        if (w.watcher == this)
+            w.watcher = nullptr;
+    }
     if (services_)
         services_->Release();
     if (comInitialised_)
@@ -24,18 +50,26 @@ AccessibleAnnotations::~AccessibleAnnotations()
 void AccessibleAnnotations::annotateOnFirstRequest(std::span<const HWND> windows, std::function<void()> annotate)
 {
     annotate_ = std::move(annotate);
-    for (HWND window : windows)
-        SetWindowSubclass(window, OnRequest, 0, reinterpret_cast<DWORD_PTR>(this));
+    for (HWND window : windows) {
+        const auto previous = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AccessibleAnnotations::OnRequest)));
+        WatchedWindows().push_back({window, previous, this});
+    }
 }
 
-LRESULT CALLBACK AccessibleAnnotations::OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                                  DWORD_PTR self)
+LRESULT CALLBACK AccessibleAnnotations::OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GETOBJECT)
-        reinterpret_cast<AccessibleAnnotations*>(self)->start();
+    std::vector<Watched>& watched = WatchedWindows();
+    const auto found =
+        std::find_if(watched.begin(), watched.end(), [window](const Watched& w) { return w.window == window; });
+    if (found == watched.end())
+        return DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC previous = found->previous;
+    if (message == WM_GETOBJECT && found->watcher)
+        found->watcher->start();
     else if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, OnRequest, id);
-    return DefSubclassProc(window, message, wParam, lParam);
+        watched.erase(found);
+    return CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 // Inside the screen reader's request: the annotations stand before the system
