@@ -81,6 +81,17 @@ LRESULT CALLBACK FilteredFieldProc(HWND field, UINT message, WPARAM wParam, LPAR
     return DefSubclassProc(field, message, wParam, lParam);
 }
 
+// A label's size: its caption's width and its font's height, in the pixels the label draws in.
+SIZE LabelSize(HDC dc, HFONT font, std::u16string_view caption)
+{
+    const int width = TextWidth(dc, font, caption);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    return {width, metrics.tmHeight};
+}
+
 }  // namespace
 
 HWND CreateControl(const ControlDescription& control, const ControlPlacement& placement, HWND parent,
@@ -90,18 +101,23 @@ HWND CreateControl(const ControlDescription& control, const ControlPlacement& pl
         RegisterPanelClass(instance);
     const Styles styles = StylesOf(control);
     const RECT place = scale.rect(placement.bounds);
-    const HWND window =
-        CreateWindowExW(styles.extendedStyle, styles.windowClass, Wide(placement.caption).c_str(), styles.style,
-                        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    SIZE size{place.right - place.left, place.bottom - place.top};
+    // A label is made at its caption's size, measured on a memory DC (the screen's pixels): sized
+    // after its creation, each took a window DC and a move, some 0.6 ms under Wine.
+    if (control.kind == ControlKind::Label) {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        size = LabelSize(dc, font, placement.caption);
+        DeleteDC(dc);
+    }
+    const HWND window = CreateWindowExW(styles.extendedStyle, styles.windowClass, Wide(placement.caption).c_str(),
+                                        styles.style, place.left, place.top, size.cx, size.cy, parent,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // An edit field takes 30 000 characters unless told otherwise; an input field has no limit.
     if (control.kind == ControlKind::InputField)
         SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
     if (control.kind == ControlKind::RadioButton && control.checked)
         SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
-    if (control.kind == ControlKind::Label)
-        SetLabelCaption(window, placement.caption);
     return window;
 }
 
@@ -110,14 +126,9 @@ void SetLabelCaption(HWND label, std::u16string_view caption)
     const std::wstring text = Wide(caption);
     SetWindowTextW(label, text.c_str());
     const HDC dc = GetDC(label);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
-    const int width = TextWidth(dc, font, caption);
-    const HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
+    const SIZE size = LabelSize(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), caption);
     ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, width, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A shorter caption leaves the old one's end on the window otherwise.
     InvalidateRect(GetParent(label), nullptr, TRUE);
 }
