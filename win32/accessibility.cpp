@@ -1,9 +1,7 @@
 #include "win32/accessibility.h"
 
-#include <algorithm>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include <initguid.h>  // the annotation's GUIDs, defined once, here
 
@@ -11,36 +9,13 @@
 
 #include "win32/guarded.h"
 #include "win32/text.h"
+#include "win32/window_procedure.h"
 
 namespace quelmar {
 
-namespace {
-
-// A watched window, its procedure before the watch, and who watches it (none once the watcher has
-// gone: the window then runs as before).
-struct Watched {
-    HWND window;
-    WNDPROC previous;
-    AccessibleAnnotations* watcher;
-};
-
-// The watched windows of the process. A plain replacement of the window procedure, not comctl32's
-// SetWindowSubclass: that one looks its data up in a window property on every message, and under
-// Wine each lookup asks the wineserver, which made the first paint some 15 ms slower.
-std::vector<Watched>& WatchedWindows()
-{
-    static std::vector<Watched> watched;
-    return watched;
-}
-
-}  // namespace
-
 AccessibleAnnotations::~AccessibleAnnotations()
 {
-    for (Watched& w : WatchedWindows()) {
-        if (w.watcher == this)
-            w.watcher = nullptr;
-    }
+    ForgetData(OnRequest, this);
     if (services_)
         services_->Release();
     if (comInitialised_)
@@ -50,26 +25,17 @@ AccessibleAnnotations::~AccessibleAnnotations()
 void AccessibleAnnotations::annotateOnFirstRequest(std::span<const HWND> windows, std::function<void()> annotate)
 {
     annotate_ = std::move(annotate);
-    for (HWND window : windows) {
-        const auto previous = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AccessibleAnnotations::OnRequest)));
-        WatchedWindows().push_back({window, previous, this});
-    }
+    for (HWND window : windows)
+        PutInFront(window, OnRequest, this);
 }
 
 LRESULT CALLBACK AccessibleAnnotations::OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    std::vector<Watched>& watched = WatchedWindows();
-    const auto found =
-        std::find_if(watched.begin(), watched.end(), [window](const Watched& w) { return w.window == window; });
-    if (found == watched.end())
-        return DefWindowProcW(window, message, wParam, lParam);
-    const WNDPROC previous = found->previous;
-    if (message == WM_GETOBJECT && found->watcher)
-        found->watcher->start();
-    else if (message == WM_NCDESTROY)
-        watched.erase(found);
-    return CallWindowProcW(previous, window, message, wParam, lParam);
+    if (message == WM_GETOBJECT) {
+        if (auto* self = static_cast<AccessibleAnnotations*>(DataInFront(window, OnRequest)))
+            self->start();
+    }
+    return CallNextProcedure(OnRequest, window, message, wParam, lParam);
 }
 
 // Inside the screen reader's request: the annotations stand before the system

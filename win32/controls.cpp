@@ -5,6 +5,7 @@
 #include "form/window_description.h"
 #include "win32/text.h"
 #include "win32/text_measure.h"
+#include "win32/window_procedure.h"
 
 namespace quelmar {
 
@@ -67,18 +68,18 @@ Styles StylesOf(const ControlDescription& control)
     return {WC_STATICW, WS_CHILD, 0};
 }
 
-LRESULT CALLBACK FilteredFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data)
+LRESULT CALLBACK FilteredFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CHAR && data) {
-        auto key = char16_t(wParam);
-        (*reinterpret_cast<const KeyPressHook*>(data))(key);
-        if (key == 0)
-            return 0;
-        wParam = key;
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(field, FilteredFieldProc, id);
+    if (message == WM_CHAR) {
+        if (const auto* hook = static_cast<const KeyPressHook*>(DataInFront(field, FilteredFieldProc))) {
+            auto key = char16_t(wParam);
+            (*hook)(key);
+            if (key == 0)
+                return 0;
+            wParam = key;
+        }
     }
-    return DefSubclassProc(field, message, wParam, lParam);
+    return CallNextProcedure(FilteredFieldProc, field, message, wParam, lParam);
 }
 
 // A label's size: its caption's width and its font's height, in the pixels the label draws in.
@@ -135,7 +136,7 @@ void SetLabelCaption(HWND label, std::u16string_view caption)
 
 void SetKeyPressHook(HWND field, const KeyPressHook* hook)
 {
-    SetWindowSubclass(field, FilteredFieldProc, 1, reinterpret_cast<DWORD_PTR>(hook));
+    PutInFront(field, FilteredFieldProc, const_cast<KeyPressHook*>(hook));
 }
 
 }  // namespace quelmar
