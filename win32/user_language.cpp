@@ -12,8 +12,8 @@ namespace quelmar {
 namespace {
 
 // The program's arguments in UTF-8, its own name first, as the C runtime split them before
-// wWinMain. CommandLineToArgvW would split them alike, but it is shell32's: loading that library
-// and what it imports cost a start some 0.8 MB and tens of milliseconds under Wine.
+// wWinMain. CommandLineToArgvW splits alike whatever names a language, but it is shell32's, and
+// loading that library and what it imports cost every start some 0.9 MB under Wine.
 std::vector<std::string> CommandLineArguments()
 {
     std::vector<std::string> utf8;
