@@ -204,6 +204,8 @@ TEST_CASE("the annotations are made on the first request for an accessible objec
     DestroyWindow(parent);
 }
 
+namespace {
+
 // Two procedures in front of a window: each notes a WM_USER that passes it, with its data there.
 std::vector<std::pair<char, int>> passed;
 
@@ -216,6 +218,8 @@ LRESULT CALLBACK NotingProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     }
     return CallNextProcedure(NotingProcedure<Name>, window, message, wParam, lParam);
 }
+
+}  // namespace
 
 TEST_CASE("procedures in front of a window each run once, newest first, then the window's own")
 {
