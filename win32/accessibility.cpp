@@ -3,18 +3,19 @@
 #include <iterator>
 #include <string>
 
-#include <commctrl.h>
 #include <initguid.h>  // the annotation's GUIDs, defined once, here
 
 #include <oleacc.h>
 
 #include "win32/guarded.h"
 #include "win32/text.h"
+#include "win32/window_procedure.h"
 
 namespace quelmar {
 
 AccessibleAnnotations::~AccessibleAnnotations()
 {
+    ForgetData(OnRequest, this);
     if (services_)
         services_->Release();
     if (comInitialised_)
@@ -25,17 +26,16 @@ void AccessibleAnnotations::annotateOnFirstRequest(std::span<const HWND> windows
 {
     annotate_ = std::move(annotate);
     for (HWND window : windows)
-        SetWindowSubclass(window, OnRequest, 0, reinterpret_cast<DWORD_PTR>(this));
+        PutInFront(window, OnRequest, this);
 }
 
-LRESULT CALLBACK AccessibleAnnotations::OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                                  DWORD_PTR self)
+LRESULT CALLBACK AccessibleAnnotations::OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_GETOBJECT)
-        reinterpret_cast<AccessibleAnnotations*>(self)->start();
-    else if (message == WM_NCDESTROY)
-        RemoveWindowSubclass(window, OnRequest, id);
-    return DefSubclassProc(window, message, wParam, lParam);
+    if (message == WM_GETOBJECT) {
+        if (auto* self = static_cast<AccessibleAnnotations*>(DataInFront(window, OnRequest)))
+            self->start();
+    }
+    return CallNextProcedure(OnRequest, window, message, wParam, lParam);
 }
 
 // Inside the screen reader's request: the annotations stand before the system

@@ -40,8 +40,7 @@ public:
     void clear(HWND control);
 
 private:
-    static LRESULT CALLBACK OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                      DWORD_PTR self);
+    static LRESULT CALLBACK OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void start();
 
     std::function<void()> annotate_;

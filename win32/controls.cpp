@@ -5,6 +5,7 @@
 #include "form/window_description.h"
 #include "win32/text.h"
 #include "win32/text_measure.h"
+#include "win32/window_procedure.h"
 
 namespace quelmar {
 
@@ -67,18 +68,29 @@ Styles StylesOf(const ControlDescription& control)
     return {WC_STATICW, WS_CHILD, 0};
 }
 
-LRESULT CALLBACK FilteredFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data)
+LRESULT CALLBACK FilteredFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_CHAR && data) {
-        auto key = char16_t(wParam);
-        (*reinterpret_cast<const KeyPressHook*>(data))(key);
-        if (key == 0)
-            return 0;
-        wParam = key;
-    } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(field, FilteredFieldProc, id);
+    if (message == WM_CHAR) {
+        if (const auto* hook = static_cast<const KeyPressHook*>(DataInFront(field, FilteredFieldProc))) {
+            auto key = char16_t(wParam);
+            (*hook)(key);
+            if (key == 0)
+                return 0;
+            wParam = key;
+        }
     }
-    return DefSubclassProc(field, message, wParam, lParam);
+    return CallNextProcedure(FilteredFieldProc, field, message, wParam, lParam);
+}
+
+// A label's size: its caption's width and its font's height, in the pixels the label draws in.
+SIZE LabelSize(HDC dc, HFONT font, std::u16string_view caption)
+{
+    const int width = TextWidth(dc, font, caption);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    return {width, metrics.tmHeight};
 }
 
 }  // namespace
@@ -90,18 +102,23 @@ HWND CreateControl(const ControlDescription& control, const ControlPlacement& pl
         RegisterPanelClass(instance);
     const Styles styles = StylesOf(control);
     const RECT place = scale.rect(placement.bounds);
-    const HWND window =
-        CreateWindowExW(styles.extendedStyle, styles.windowClass, Wide(placement.caption).c_str(), styles.style,
-                        place.left, place.top, place.right - place.left, place.bottom - place.top, parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    SIZE size{place.right - place.left, place.bottom - place.top};
+    // A label is made at its caption's size, measured on a memory DC (the screen's pixels): sized
+    // after its creation, each took a window DC and a move, some 0.6 ms under Wine.
+    if (control.kind == ControlKind::Label) {
+        const HDC dc = CreateCompatibleDC(nullptr);
+        size = LabelSize(dc, font, placement.caption);
+        DeleteDC(dc);
+    }
+    const HWND window = CreateWindowExW(styles.extendedStyle, styles.windowClass, Wide(placement.caption).c_str(),
+                                        styles.style, place.left, place.top, size.cx, size.cy, parent,
+                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // An edit field takes 30 000 characters unless told otherwise; an input field has no limit.
     if (control.kind == ControlKind::InputField)
         SendMessageW(window, EM_SETLIMITTEXT, 0, 0);
     if (control.kind == ControlKind::RadioButton && control.checked)
         SendMessageW(window, BM_SETCHECK, BST_CHECKED, 0);
-    if (control.kind == ControlKind::Label)
-        SetLabelCaption(window, placement.caption);
     return window;
 }
 
@@ -110,21 +127,16 @@ void SetLabelCaption(HWND label, std::u16string_view caption)
     const std::wstring text = Wide(caption);
     SetWindowTextW(label, text.c_str());
     const HDC dc = GetDC(label);
-    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
-    const int width = TextWidth(dc, font, caption);
-    const HGDIOBJ previous = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, previous);
+    const SIZE size = LabelSize(dc, reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), caption);
     ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, width, metrics.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(label, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     // A shorter caption leaves the old one's end on the window otherwise.
     InvalidateRect(GetParent(label), nullptr, TRUE);
 }
 
 void SetKeyPressHook(HWND field, const KeyPressHook* hook)
 {
-    SetWindowSubclass(field, FilteredFieldProc, 1, reinterpret_cast<DWORD_PTR>(hook));
+    PutInFront(field, FilteredFieldProc, const_cast<KeyPressHook*>(hook));
 }
 
 }  // namespace quelmar

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include <shellapi.h>
+#include <cstdlib>
 
 #include "platform/language.h"
 #include "win32/text.h"
@@ -11,17 +11,17 @@ namespace quelmar {
 
 namespace {
 
-// The program's arguments in UTF-8, its own name first.
+// The program's arguments in UTF-8, its own name first, as the C runtime split them before
+// wWinMain. CommandLineToArgvW splits alike whatever names a language, but it is shell32's, and
+// loading that library and what it imports cost every start some 0.9 MB under Wine.
 std::vector<std::string> CommandLineArguments()
 {
-    int count = 0;
-    LPWSTR* arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (!arguments)
-        return {};
     std::vector<std::string> utf8;
-    for (int i = 0; i < count; ++i)
-        utf8.push_back(Utf8(arguments[i]));
-    LocalFree(arguments);
+    // Null in a program whose runtime split only the narrow arguments.
+    if (const wchar_t* const* arguments = __wargv) {
+        for (int i = 0; i < __argc; ++i)
+            utf8.push_back(Utf8(arguments[i]));
+    }
     return utf8;
 }
 
