@@ -52,12 +52,12 @@ RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl msitools faketime gn
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl, msitools,
-# faketime and zip for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New Roman's stand-in
-# from fonts-liberation2, Chinese and Japanese from fonts-noto-cjk; locales-all for the German
-# locale the tests give Wine.
-WINDOWS_PACKAGES=(cmake ninja-build python3 gettext g++-mingw-w64-x86-64 wine wine64 nsis wixl msitools faketime zip doctest-dev
-                  fonts-wine fonts-liberation2 fonts-noto-cjk xvfb xdotool xclip x11-utils imagemagick openbox
-                  locales-all)
+# faketime and zip for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New
+# Roman's stand-in from fonts-liberation2, Chinese and Japanese from fonts-noto-cjk; locales-all for
+# the German locale the tests give Wine.
+WINDOWS_PACKAGES=(cmake ninja-build python3 gettext g++-mingw-w64-x86-64 wine wine64 nsis wixl msitools faketime zip
+                  doctest-dev fonts-wine fonts-liberation2 fonts-noto-cjk xvfb xdotool xclip x11-utils imagemagick
+                  openbox locales-all)
 
 # as_root and install_missing.
 source tools/install_missing.sh
