@@ -89,10 +89,14 @@ let probe = null;
 
 export function textWidth(fonts, fontName, text) {
   if (!probe) {
+    // In a box of its own, so that each measure lays out only the probe.
+    const box = document.createElement('div');
+    box.className = 'measure-box';
+    box.setAttribute('aria-hidden', 'true');
     probe = document.createElement('span');
     probe.className = 'measure';
-    probe.setAttribute('aria-hidden', 'true');
-    document.body.append(probe);
+    box.append(probe);
+    document.body.append(box);
   }
   probe.style.font = cssFont(fonts.fonts[fontName], 1);
   probe.textContent = text;
