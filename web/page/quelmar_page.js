@@ -460,6 +460,22 @@ function bestTag(tags) {
   return null;
 }
 
+// The scalable icon and the web manifest, whose scalable icon the browser
+// reads for installing: Chromium draws an SVG icon in a document of its own,
+// on the page's thread, some 30 ms each time.
+function linkIconAndManifest() {
+  const link = (rel, href, attributes) => {
+    const element = document.createElement('link');
+    element.rel = rel;
+    element.href = href;
+    for (const [name, value] of Object.entries(attributes))
+      element.setAttribute(name, value);
+    document.head.append(element);
+  };
+  link('icon', 'icons/quelmar.svg', { sizes: 'any', type: 'image/svg+xml' });
+  link('manifest', 'manifest.webmanifest', {});
+}
+
 function registerServiceWorker() {
   if (!('serviceWorker' in navigator))
     return;
@@ -506,6 +522,10 @@ const loading = typeof WebAssembly === 'object'
   : Promise.reject(new Error('this browser runs no WebAssembly'));
 loadFaces();
 const separator = browserDecimalMark();
-// The service worker only once the window is ready (or cannot start): its
-// first install downloads every file of the site, beside the start.
-loading.then((module) => start(module, separator)).catch(cannotStart).finally(registerServiceWorker);
+// What the window does not need comes once it is ready (or cannot start): the
+// service worker's first install downloads every file of the site, and the
+// icons take the page's thread.
+loading.then((module) => start(module, separator)).catch(cannotStart).finally(() => {
+  linkIconAndManifest();
+  registerServiceWorker();
+});
