@@ -358,9 +358,8 @@ function prepareFonts() {
   return fonts;
 }
 
-// The window in the core's language, laid out with the page's fonts.
+// The window in the core's language, laid out with the fonts prepareFonts gave.
 function describe() {
-  prepareFonts();
   return JSON.parse(core.takeText(core._quelmar_description));
 }
 
@@ -378,6 +377,7 @@ function keepFailureTexts(description) {
 function languageChanged() {
   loadDecimalMark(browserDecimalMark());
   chooseLanguage();
+  prepareFonts();
   const description = describe();
   QuelmarWindow.retext(shown, description);
   keepFailureTexts(description);
