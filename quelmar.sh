@@ -14,7 +14,7 @@
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
 #   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
 #   ./quelmar.sh release         every download of the tagged commit, with SHA256SUMS (signed when
-#                                keys are set: README, "Releases"), into dist/ ($QUELMAR_DIST_DIR), checked
+#                                keys are set: docs/releasing.md), into dist/ ($QUELMAR_DIST_DIR), checked
 set -euo pipefail
 cd "$(dirname "$0")"
 

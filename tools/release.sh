@@ -11,7 +11,7 @@
 # Tests only: --allow-untagged takes an untagged commit; --no-checks leaves out the checks of the
 # made files (a second build to compare with needs none).
 #
-# Settings, from the environment (README, "Releases"):
+# Settings, from the environment (docs/releasing.md):
 #   QUELMAR_DIST_DIR        where the downloads go (dist/)
 #   QUELMAR_PUBLISHER       who publishes: the Windows files' company and publisher
 #   QUELMAR_MAINTAINER      the .deb's maintainer, "Name <address>"
