@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 #include "calc/calc_state.h"
-#include "platform/language.h"
+#include "text/language.h"
 #include "widgets/accessibility.h"
 #include "widgets/application.h"
 #include "widgets/control_font.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/language.h"
-#include "platform/texts.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 namespace quelmar {
 

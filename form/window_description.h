@@ -98,7 +98,7 @@ struct ControlDescription {
     // from InitialTexts(), radio buttons the caption of their unit (kUnitButtons).
     std::u16string_view caption{};
     // A label's words without its leader dots or the warning's "!!!": the
-    // source text that other languages translate (platform/texts.h).
+    // source text that other languages translate (text/texts.h).
     std::u16string_view words{};
     const FontDescription* font = nullptr;
     // Fields and panels are named for screen readers; so is the warning,

@@ -21,8 +21,9 @@
 #include "app/tquelmar.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
-#include "platform/language.h"
 #include "tests/window_fixture.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 #include "widgets/input_field.h"
 #include "widgets/qt_text.h"
 
@@ -249,8 +250,15 @@ private slots:
         const Results shown = CalculateIn(language, noNumber);
         const Results shownEqual = CalculateIn(language, equalFrequencies);
         LanguageScope scope(language);
-        QCOMPARE(shown.reports, QStringList{ToQString(ReportText(EConvertError(u"").message()))});
-        QCOMPARE(shownEqual.reports, QStringList{ToQString(ReportText(EZeroDivide().message()))});
+        QCOMPARE(shown.reports, QStringList{ToQString(ReportText(EConvertError(u""), CurrentLanguage()))});
+        QCOMPARE(shownEqual.reports, QStringList{ToQString(ReportText(EZeroDivide(), CurrentLanguage()))});
+        // A sentence ends once, in the language's own full stop.
+        const bool ideographic = language == QLatin1String("zh_CN") || language == QLatin1String("ja");
+        for (const QString& report : shown.reports + shownEqual.reports) {
+            QVERIFY2(report.endsWith(ideographic ? u'。' : u'.'), qPrintable(report));
+            QVERIFY2(!report.endsWith(QStringLiteral("。。")) && !report.contains(QStringLiteral("。.")),
+                     qPrintable(report));
+        }
         if (language != QLatin1String(kSourceLanguage)) {
             QCOMPARE_NE(shown.reports, german.reports);
             QCOMPARE_NE(shownEqual.reports, germanEqual.reports);

@@ -8,7 +8,7 @@
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "platform/extended.h"
-#include "platform/language.h"
+#include "text/language.h"
 #include "win32/message_loop.h"
 #include "win32/text.h"
 #include "win32/tquelmar.h"

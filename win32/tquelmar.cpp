@@ -4,7 +4,7 @@
 
 #include "form/colour_roles.h"
 #include "platform/extended.h"
-#include "platform/language.h"
+#include "text/language.h"
 #include "win32/application.h"
 #include "win32/guarded.h"
 #include "win32/scaling.h"

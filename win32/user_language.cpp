@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/language.h"
+#include "text/language.h"
 #include "win32/text.h"
 
 namespace quelmar {
@@ -45,9 +45,7 @@ std::vector<std::string> PreferredUiLanguages()
 
 std::string UserLanguage()
 {
-    if (const std::optional<std::string> chosen = LanguageArgument(CommandLineArguments()))
-        return *chosen;
-    return std::string(ChooseLanguage(PreferredUiLanguages()));
+    return std::string(WindowLanguage(LanguageArgument(CommandLineArguments()), PreferredUiLanguages()));
 }
 
 }  // namespace quelmar

@@ -8,10 +8,10 @@
 #include "form/announcement.h"
 #include "form/window_layout.h"
 #include "platform/failures.h"
-#include "platform/language.h"
-#include "platform/language_table.h"
-#include "platform/texts.h"
 #include "tests/core/core_testing.h"
+#include "text/language.h"
+#include "text/language_table.h"
+#include "text/texts.h"
 
 using namespace quelmar;
 using namespace quelmar::testing;
@@ -97,7 +97,7 @@ TEST_SUITE("core_language")
             {{"ko", "sv"}, "de"},
             {{}, "de"},
             {{"", "C", "POSIX"}, "de"},
-            {{"qps"}, "qps"},
+            {{std::string(kPseudoLanguage)}, kPseudoLanguage},
         };
         for (const Row& row : rows) {
             CAPTURE(row.chosen);
@@ -129,6 +129,18 @@ TEST_SUITE("core_language")
         CHECK(LanguageArgument(Args{"quelmar"}) == std::nullopt);
     }
 
+    TEST_CASE("the explicit choice beats the user's languages")
+    {
+        using List = std::vector<std::string>;
+        const List user{"fr-FR", "en"};
+        CHECK(WindowLanguage(std::nullopt, user) == "fr");
+        CHECK(WindowLanguage("ja", user) == "ja");
+        CHECK(WindowLanguage("pt-PT", user) == "pt_BR");
+        // An explicit code the program does not have asks for German, not for the list.
+        CHECK(WindowLanguage("xx", user) == "de");
+        CHECK(WindowLanguage(std::nullopt, List{}) == "de");
+    }
+
     TEST_CASE("an unknown or source language gives German")
     {
         CleanSlate slate;
@@ -143,21 +155,15 @@ TEST_SUITE("core_language")
         CHECK(Translate(text::kInductance) == u"Induktivität");
     }
 
-    TEST_CASE("failures, names and the announcement speak the current language")
+    TEST_CASE("names and the announcement speak the current language")
     {
         CleanSlate slate;
         SetLanguage("en");
-        // The typed text is put in as it is, a "%s" in it included.
-        CHECK(EConvertError(u"1%s,2").message() == u"'1%s,2' is not a valid floating point value"s);
-        CHECK(EInvalidOp().message() == u"Invalid floating point operation"s);
-        CHECK(EZeroDivide().message() == u"Floating point division by zero"s);
-        CHECK(EOverflow().message() == u"Floating point overflow"s);
         CHECK(AccessibleName(Control::Label2) == AccessibleName(Control::MaskEdit2));
         CHECK(AccessibleName(Control::RB2) == u"kHz, " + std::u16string(Translate(text::kResonanceUnit)));
         CHECK(ResultAnnouncement(u"22.4626924712059", u"pF", u"1.16392094021808", u"mH") ==
               u"Self-capacitance 22.4626924712059 pF, inductance 1.16392094021808 mH"s);
         SetLanguage("de");
-        CHECK(EConvertError(u"x").message() == u"'x' ist kein gültiger Gleitkommawert"s);
         CHECK(ResultAnnouncement(u"22,4626924712059", u"pF", u"1,16392094021808", u"mH") ==
               u"Eigenkapazität 22,4626924712059 pF, Induktivität 1,16392094021808 mH"s);
     }

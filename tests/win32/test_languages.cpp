@@ -16,10 +16,11 @@
 #include "form/window_description.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
-#include "platform/language.h"
-#include "platform/texts.h"
 #include "tests/core/core_testing.h"
 #include "tests/win32/com_testing.h"
+#include "text/failure_text.h"
+#include "text/language.h"
+#include "text/texts.h"
 #include "win32/application.h"
 #include "win32/message_loop.h"
 #include "win32/text.h"
@@ -373,7 +374,12 @@ TEST_CASE("in every language a Calculate gives the German digits, and a failure 
         window.setText(kSavedFreq2, u"a%sb");
         const std::u16string message = box.text();
         // The typed text is quoted as typed, in the language's own words around it.
-        CHECK(message == ReportText(Substitute(Translate(text::kNotANumber), u"%s", u"a%sb")));
+        CHECK(message == ReportText(Substitute(Translate(text::kNotANumber), u"%s", u"a%sb"), language));
+        // A sentence ends once, in the language's own full stop.
+        const bool ideographic = language == "zh_CN" || language == "ja";
+        CHECK(message.ends_with(ideographic ? u"。" : u"."));
+        CHECK_FALSE(message.ends_with(u"。。"));
+        CHECK(message.find(u"。.") == std::u16string::npos);
         if (language == kSourceLanguage)
             germanMessage = message;
         else

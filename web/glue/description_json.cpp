@@ -4,8 +4,8 @@
 
 #include "form/window_description.h"
 #include "platform/guarded.h"
-#include "platform/language.h"
-#include "platform/texts.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 namespace quelmar {
 

@@ -483,8 +483,16 @@ def catalogue(code):
             return gettext.GNUTranslations(f)
 
 
-def report_text(message):
-    return message if message and ord(message[-1]) <= 0x2E else message + '.'
+IDEOGRAPHIC_FULL_STOP = ('zh_CN', 'ja')
+
+
+def report_text(message, code):
+    """A failure box's text: Chinese and Japanese end the sentence in one "。", the rest in "."."""
+    if code not in IDEOGRAPHIC_FULL_STOP:
+        return message if not message or ord(message[-1]) <= 0x2E else message + '.'
+    if not message or message[-1] in '。！？':
+        return message
+    return (message[:-1] if message.endswith('.') else message) + '。'
 
 
 def every_language(b, server, shots):
@@ -510,11 +518,14 @@ def every_language(b, server, shots):
         b.click('Button1')
         shown = wait_for('the failure box', lambda: dialog(b), timeout=10)
         b.screenshot(shots(f'{code}-failure'))
-        message = report_text(translations.gettext(german) if translations else german)
+        message = report_text(translations.gettext(german) if translations else german, code)
         if code == 'qps':
-            check(shown[1] != report_text(german) and shown[1], f'qps: the failure box says {shown[1]!r}')
+            check(shown[1] != report_text(german, 'de') and shown[1], f'qps: the failure box says {shown[1]!r}')
         else:
             check(shown[1] == message, f'{code}: the failure box says {shown[1]!r}, expected {message!r}')
+        ending = '。' if code in IDEOGRAPHIC_FULL_STOP else '.'
+        check(shown[1].endswith(ending) and not shown[1].endswith('。。') and '。.' not in shown[1],
+              f'{code}: the failure box ends its sentence wrongly: {shown[1]!r}')
         ok = b.text('FailureOk')
         check(ok == (translations.gettext('OK') if translations else 'OK') or code == 'qps', f'{code}: OK reads {ok!r}')
         b.key('Enter')
