@@ -148,6 +148,11 @@ inline constexpr int kMinimumLeaderDots = 3;
 // A label's words in the current language, without dots or "!!!".
 std::u16string_view LabelWords(Control control);
 
+// A field label of another language at its shortest: its words, a blank and
+// the fewest leader dots.
+//   ShortestLabel(Control::Label1) in English -> u"Resonant frequency ..."
+std::u16string ShortestLabel(Control control);
+
 // Every control that can take the focus, in the order Tab visits them: the
 // window's controls by tab order, each panel's buttons in its place by theirs.
 // Of a panel's buttons only the checked one is a tab stop at any time.

@@ -1,6 +1,8 @@
 // The program's languages: every catalogue complete and true to its
 // placeholders, the choice of a language from the user's list, the texts the
 // core gives in it, and the window laid out for it by the column rule.
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,10 +180,80 @@ TEST_SUITE("core_language")
         for (const ControlDescription& d : kControls) {
             CAPTURE(d.name);
             CHECK(layout[d.id].bounds.left == d.bounds.left);
-            CHECK(layout[d.id].bounds.width == d.bounds.width);
+            // The warning is as wide as its text, from its designed left edge.
+            CHECK(layout[d.id].bounds.width == (d.alert ? 29 * 5 + 8 * 3 : d.bounds.width));
             CHECK(layout[d.id].caption == InitialCaption(d.id));
         }
         CHECK(layout[Control::Label2].caption == u"Resonanzfrequenz (mit ext. C) ."s);
+    }
+
+    TEST_CASE("German in its designed faces keeps the designed places even where they measure wider")
+    {
+        CleanSlate slate;
+        // Label2's caption 168 against 155, as Wine's Tahoma draws it a little wider.
+        class DesignedFaces : public Proportional {
+        public:
+            DesignedFaces() : Proportional(6.0, 3.0) {}
+            bool DrawsDesignedFaces() const override { return true; }
+        };
+        const WindowLayout layout = LayOutWindow(DesignedFaces());
+        CHECK(layout.labelColumnGrowth == 0);
+        CHECK(layout.clientWidth == kMainWindow.clientWidth);
+        for (const ControlDescription& d : kControls) {
+            CAPTURE(d.name);
+            CHECK(layout[d.id].bounds.left == d.bounds.left);
+            CHECK(layout[d.id].bounds.top == d.bounds.top);
+            CHECK(layout[d.id].bounds.width == (d.alert ? 29 * 6 + 8 * 3 : d.bounds.width));
+            CHECK(layout[d.id].caption == InitialCaption(d.id));
+        }
+        // In another language the same faces give no designed places: the rule makes room.
+        SetLanguage("en");
+        CHECK(LayOutWindow(DesignedFaces()).labelColumnGrowth == 38);
+    }
+
+    TEST_CASE("the warning is as wide as its text and keeps its designed centre in every other language")
+    {
+        CleanSlate slate;
+        const Proportional measure(6.0, 3.0);
+        const Rect& designed = Describe(Control::Label6).bounds;
+        for (const std::string_view language : {"ja", "zh_CN", "en", "fr", "cs"}) {
+            CAPTURE(language);
+            SetLanguage(language);
+            const WindowLayout layout = LayOutWindow(measure);
+            const Rect& warning = layout[Control::Label6].bounds;
+            CHECK(warning.width == int(std::ceil(measure.Width(layout[Control::Label6].caption, kWarningFont))));
+            const int centre = designed.left + designed.width / 2 + layout.labelColumnGrowth / 2;
+            CHECK(std::abs(warning.left + warning.width / 2 - centre) <= 1);
+        }
+        // Chinese and Japanese warnings are narrower than designed, English's wider.
+        SetLanguage("ja");
+        CHECK(LayOutWindow(measure)[Control::Label6].bounds.width < designed.width);
+        SetLanguage("en");
+        const WindowLayout wide = LayOutWindow(Proportional(8.0, 3.0));
+        CHECK(wide[Control::Label6].bounds.width > designed.width);
+        const int centre = designed.left + designed.width / 2 + wide.labelColumnGrowth / 2;
+        CHECK(std::abs(wide[Control::Label6].bounds.left + wide[Control::Label6].bounds.width / 2 - centre) <= 1);
+    }
+
+    TEST_CASE("the leader dots are counted from one dot, not measured one at a time")
+    {
+        CleanSlate slate;
+        SetLanguage("en");
+        // Counts the measures; narrow dots leave a wide column many dots to fill.
+        class Counting : public Proportional {
+        public:
+            Counting() : Proportional(2.0, 1.0) {}
+            double Width(std::u16string_view text, const FontDescription& font) const override
+            {
+                ++calls;
+                return Proportional::Width(text, font);
+            }
+            mutable int calls = 0;
+        };
+        const Counting counting;
+        const WindowLayout layout = LayOutWindow(counting);
+        CHECK(layout[Control::Label1].caption.ends_with(std::u16string(40, u'.')));
+        CHECK(counting.calls < 40);
     }
 
     TEST_CASE("German drawn wider than designed widens the column and keeps its captions")
@@ -259,7 +331,7 @@ TEST_SUITE("core_language")
                 if (a.kind == ControlKind::PushButton)
                     CHECK(measure.Width(placed.caption, *a.font) + 2 * kButtonCaptionMargin <= placed.bounds.width);
                 for (const ControlDescription& b : kControls) {
-                    // The Parts' Label2 ends one pixel into its field; a label's own
+                    // The designed Label2 ends one pixel into its field; a label's own
                     // field is compared by the column rule instead.
                     if (a.id >= b.id || !IsOnWindow(a.id) || !IsOnWindow(b.id) || a.labels == b.id)
                         continue;
