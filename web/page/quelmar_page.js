@@ -516,10 +516,11 @@ function loadCore() {
 }
 
 // The style sheet's faces load meanwhile too: the hidden warning's would
-// otherwise wait for the layout to ask for it.
+// otherwise wait for the layout to ask for it. A face that does not load
+// leaves the system's in its place; the console says which.
 function loadFaces() {
   if (document.fonts)
-    document.fonts.forEach((face) => face.load().catch(() => {}));
+    document.fonts.forEach((face) => face.load().catch((error) => console.warn(`face ${face.family} did not load`, error)));
 }
 
 const loading = typeof WebAssembly === 'object'
