@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """Turns the translations into the core's language table (C++).
 
-    language_table.py PO_DIR OUTPUT.cpp
+    language_table.py LANGUAGES PO_DIR OUTPUT.cpp
 
-Reads PO_DIR/LINGUAS (one code a line, '#' starts a comment), and for each
-code PO_DIR/CODE.po; PO_DIR/quelmar.pot gives the source texts, those
+Reads LANGUAGES (the build's list of po/LINGUAS, one code a line), and for
+each code PO_DIR/CODE.po; PO_DIR/quelmar.pot gives the source texts, those
 extracted from text/texts.h. The .po files are read by gettext's own
 msgfmt (which also checks them) and only its .mo output is read here. Texts
 that a .po leaves untranslated or fuzzy are left out: the core shows the
@@ -94,9 +94,9 @@ def literal(text):
 
 
 def main():
-    po_dir, output = sys.argv[1:]
-    with open(os.path.join(po_dir, 'LINGUAS'), encoding='utf-8') as f:
-        codes = [word for line in f for word in line.split('#')[0].split()]
+    languages, po_dir, output = sys.argv[1:]
+    with open(languages, encoding='utf-8') as f:
+        codes = f.read().split()
     with tempfile.TemporaryDirectory() as work:
         sources = source_texts(po_dir, work)
         catalogues = [(code, translations(po_dir, code, work)) for code in codes]

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes po/quelmar.pot anew from the source texts (text/texts.h, the desktop entry, the
-# AppStream metainfo) and brings every po/CODE.po of po/LINGUAS up to it with msgmerge. Run it
+# AppStream metainfo) and brings every po/CODE.po up to it with msgmerge. Run it
 # after a source text changes; tests/po_check.sh fails while the template is behind the sources.
 #   tools/update_po.sh [--check]    --check: only compare, change nothing (exit 1 when behind)
 set -euo pipefail
@@ -36,6 +36,7 @@ if [ "${1:-}" = --check ]; then
     exit 0
 fi
 cp "$work/quelmar.pot" po/quelmar.pot
-while read -r code; do
-    msgmerge --quiet --update --backup=none --add-location=file --sort-output "po/$code.po" po/quelmar.pot
-done < <(sed 's/#.*//' po/LINGUAS | tr -s ' \t' '\n' | sed '/^$/d')
+# Every catalogue there is: tests/po_check.sh holds them to the build's list of po/LINGUAS.
+for catalogue in po/*.po; do
+    msgmerge --quiet --update --backup=none --add-location=file --sort-output "$catalogue" po/quelmar.pot
+done

@@ -467,8 +467,9 @@ PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 
 
 
 def languages():
-    with open(os.path.join(PO, 'LINGUAS')) as f:
-        listed = [word for line in f for word in line.split('#')[0].split()]
+    """German, the build's list of po/LINGUAS (QUELMAR_LANGUAGES names the file), the pseudo-language."""
+    with open(os.environ['QUELMAR_LANGUAGES']) as f:
+        listed = f.read().split()
     return ['de'] + listed + ['qps']
 
 
