@@ -45,12 +45,12 @@ def run(*command, stdin=None):
 
 
 def source_texts(po_dir, work):
-    """The template's texts from text/texts.h, in the template's order."""
+    """The template's texts from text/texts.h, sorted."""
     extracted = run('msggrep', '--location=' + SOURCE_FILE, os.path.join(po_dir, 'quelmar.pot'))
     english = run('msgen', '-', stdin=extracted)
     mo = os.path.join(work, 'sources.mo')
     run('msgfmt', '-o', mo, '-', stdin=english)
-    return sorted((msgid for msgid, _ in read_mo(mo)), key=lambda s: s)
+    return sorted(msgid for msgid, _ in read_mo(mo))
 
 
 def translations(po_dir, code, work):

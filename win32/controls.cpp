@@ -104,8 +104,8 @@ HWND CreateControl(const ControlDescription& control, const ControlPlacement& pl
     const Styles styles = StylesOf(control);
     const RECT place = scale.rect(placement.bounds);
     SIZE size{place.right - place.left, place.bottom - place.top};
-    // A label is made at its caption's size, measured on a memory DC (the screen's pixels): sized
-    // after its creation, each took a window DC and a move, some 0.6 ms under Wine.
+    // A label is made at its caption's size, measured on a memory DC (the screen's pixels): sizing
+    // it after its creation takes a window DC and a move for each (bench/README.md, its cost).
     if (control.kind == ControlKind::Label) {
         const HDC dc = CreateCompatibleDC(nullptr);
         size = LabelSize(dc, font, placement.caption);

@@ -13,7 +13,7 @@ namespace {
 
 // The program's arguments in UTF-8, its own name first, as the C runtime split them before
 // wWinMain. CommandLineToArgvW splits alike whatever names a language, but it is shell32's, and
-// loading that library and what it imports cost every start some 0.9 MB under Wine.
+// loading that library and what it imports costs every start memory (bench/README.md).
 std::vector<std::string> CommandLineArguments()
 {
     std::vector<std::string> utf8;
