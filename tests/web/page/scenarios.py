@@ -4,10 +4,13 @@ them with the browser language each starts in, and for a scenario that needs
 one engine's own protocol, the engines it runs in."""
 
 import gettext
+import html
 import os
+import re
 import subprocess
 import tempfile
 import time
+import urllib.request
 
 from browser import SHIFT, Failure, wait_for
 
@@ -438,8 +441,12 @@ def cannot_start(b, server, shots):
         b.send('Network.setBlockedURLs', urls=['*quelmar_core.wasm*'])
         return lambda: b.send('Network.setBlockedURLs', urls=[])
 
-    # The message is the language's: the browser's German, or the one that ?lang= asks for.
-    german = 'Quelmar kann in diesem Browser nicht starten: WebAssembly fehlt oder eine Datei kam nicht vollständig an.'
+    # The message is the language's: the browser's German, or the one that ?lang= asks for. The
+    # German one stands in the page as the build assembled it, from the catalogue.
+    with urllib.request.urlopen(server.url(PAGE)) as response:
+        page = response.read().decode('utf-8')
+    german = html.unescape(re.search(r'<p id="CannotStart"[^>]*>([^<]*)</p>', page).group(1))
+    check(german.startswith('Quelmar '), f'the assembled page has no German cannot-start message: {german!r}')
     for name, arrange, code in (('no-webassembly', without_webassembly, 'de'),
                                 ('broken-download', broken_download, 'fr')):
         undo = arrange()
