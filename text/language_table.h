@@ -1,7 +1,7 @@
 #pragma once
 
 // The translations, generated at build time from po/*.po by msgfmt and
-// tools/language_table.py (see platform/CMakeLists.txt). Read through
+// tools/language_table.py (see text/CMakeLists.txt). Read through
 // text/language.h; the tests read the table itself.
 
 #include <span>
