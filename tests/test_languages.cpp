@@ -237,6 +237,30 @@ private slots:
         }
     }
 
+    // The warning narrower than designed (Chinese, Japanese) and wider (English)
+    // keeps the designed centre, moved by half of any growth of the labels' column.
+    void warningKeepsItsCentre_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"zh_CN", "ja", "en"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void warningKeepsItsCentre()
+    {
+        QFETCH(QString, language);
+        LanguageScope scope(language);
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        const Rect& designed = Describe(Control::Label6).bounds;
+        const int growth = w.MaskEdit1->x() - Describe(Control::MaskEdit1).bounds.left;
+        const double centre = designed.left + designed.width / 2.0 + growth / 2.0;
+        const QRect warning = w.Label6->geometry();
+        QVERIFY2(
+            std::abs(warning.left() + warning.width() / 2.0 - centre) <= 1.5,
+            qPrintable(QStringLiteral("%1 to %2, centre %3").arg(warning.left()).arg(warning.right()).arg(centre)));
+    }
+
     void failuresSpeakTheLanguage_data() { AddLanguageRows(); }
 
     void failuresSpeakTheLanguage()

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -332,6 +333,17 @@ TEST_CASE("in every language each text fits its control, in a face that has its 
                     a.right -= int(AllowedOverlap(d) * scale + 0.5);
                 CHECK_FALSE(Overlap(a, b));
             }
+        }
+
+        // The warning, as wide as its text, keeps the designed centre, moved by half of any
+        // growth of the labels' column (which moves the fields).
+        if (language != kSourceLanguage) {
+            const Rect& designed = Describe(Control::Label6).bounds;
+            const double growth =
+                PlaceOf(window.control(Control::MaskEdit1)).left / scale - Describe(Control::MaskEdit1).bounds.left;
+            const RECT warning = PlaceOf(window.control(Control::Label6));
+            const double centre = (designed.left + designed.width / 2.0 + growth / 2.0) * scale;
+            CHECK(std::abs((warning.left + warning.right) / 2.0 - centre) <= 1.5 * scale);
         }
 
         if (const std::wstring path = ScreenshotPath(language, ""); !path.empty())
