@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +8,7 @@
 
 #include "app/tquelmar.h"
 #include "platform/extended.h"
-#include "platform/language.h"
+#include "text/language.h"
 #include "widgets/application.h"
 #include "widgets/session_bus.h"
 
@@ -28,18 +27,13 @@ QIcon CoilIcon()
     return icon;
 }
 
-// `--language CODE` beats the user's languages, which gettext's variables
-// list; the numeric locale, and with it the decimal mark, is not a language.
+// The numeric locale, and with it the decimal mark, is not a language.
 void ChooseStartLanguage(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    if (const std::optional<std::string> chosen = LanguageArgument(arguments)) {
-        SetLanguage(*chosen);
-        return;
-    }
     const std::vector<std::string> user = GettextLanguages(std::getenv("LANGUAGE"), std::getenv("LC_ALL"),
                                                            std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-    SetLanguage(ChooseLanguage(user));
+    SetLanguage(WindowLanguage(LanguageArgument(arguments), user));
 }
 
 }  // namespace

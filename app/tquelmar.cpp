@@ -9,7 +9,6 @@
 #include <QRadioButton>
 
 #include "calc/calc_state.h"
-#include "platform/language.h"
 #include "widgets/accessibility.h"
 #include "widgets/application.h"
 #include "widgets/control_font.h"
@@ -33,19 +32,13 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 QRect RectOf(const Rect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
-// Labels size themselves to their text; the warning is announced when shown.
+// Labels size themselves to their text from the place the layout gives; the
+// warning is announced when shown.
 QLabel* MakeLabel(const ControlDescription& d, const Rect& bounds, QWidget* parent)
 {
     QLabel* label = d.alert ? new WarningLabel(parent) : new QLabel(parent);
     label->move(bounds.left, bounds.top);
     return label;
-}
-
-// In another language the layout centres the warning where it stood; sized
-// to its text, it keeps that centre. German keeps the designed left edge.
-void CentreLabel(QLabel* label, const Rect& bounds)
-{
-    label->move(bounds.left + (bounds.width - label->width()) / 2, bounds.top);
 }
 
 // Read-only, borderless and in the window's colour (applyColours): the number
@@ -143,8 +136,6 @@ QWidget* TQuelmar::createControl(const ControlDescription& d, const ControlPlace
 
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         SetCaption(label, caption);
-        if (d.alert && CurrentLanguage() != kSourceLanguage)
-            CentreLabel(label, placement.bounds);
     } else if (auto* field = qobject_cast<QLineEdit*>(widget))
         field->setText(caption);
     else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {

@@ -4,8 +4,6 @@
 #include "platform/event_pump.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
-#include "platform/language.h"
-#include "platform/texts.h"
 
 namespace quelmar {
 
@@ -37,8 +35,6 @@ void TakeStep(double& scaled) { scaled = StoreToDouble(Mul(scaled, kStepFactor))
 
 }  // namespace
 
-std::u16string ZeroSelfCapMessage() { return std::u16string(Translate(text::kZeroSelfCapacitance)); }
-
 std::u16string ScaleCapacitance()
 {
     CalcState.CapScaled = CalcState.SelfCap;
@@ -46,7 +42,7 @@ std::u16string ScaleCapacitance()
     CalcState.CapSteps = 0;
     // Zero stays zero at every step; the loop would never end.
     if (CalcState.CapScaled == 0.0)
-        throw EInvalidOp(ZeroSelfCapMessage());
+        throw EInvalidOp(FailureKind::kZeroSelfCapacitance);
     do {
         TakeStep(CalcState.CapScaled);
         // The window stays responsive while a long scaling runs.

@@ -11,15 +11,13 @@ namespace quelmar {
 
 // SelfCap -> CapScaled, CapSteps; dispatches pending window events after every
 // completed step. A negative start value ends with EOverflow once the
-// product leaves the binary64 range; a zero one raises EInvalidOp at once.
+// product leaves the binary64 range; a zero one raises EInvalidOp at once
+// (FailureKind::kZeroSelfCapacitance): it would never reach 1.
 //   SelfCap 2.246269247120587e-11 -> CapScaled 22.462692471205873, "pF"
 std::u16string ScaleCapacitance();
 
 // IndQuantity -> IndScaled, IndSteps; dispatches nothing.
 //   IndQuantity 1.1639209402180759e-15 -> IndScaled 1.163920940218076, "mH"
 std::u16string ScaleInductance();
-
-// The message of a zero self-capacitance, which would never reach 1.
-std::u16string ZeroSelfCapMessage();
 
 }  // namespace quelmar

@@ -1,7 +1,7 @@
 #include "form/announcement.h"
 
-#include "platform/language.h"
-#include "platform/texts.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 namespace quelmar {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/language.h"
-#include "platform/texts.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 namespace quelmar {
 
@@ -162,13 +162,18 @@ std::u16string InitialCaption(Control control)
         return std::u16string(kUnitButtons[*d.unitButton].caption);
     if (d.words.empty() || CurrentLanguage() == kSourceLanguage)
         return std::u16string(d.caption);
-    std::u16string caption(LabelWords(control));
     if (d.alert)
-        return u"!!!  " + caption + u"  !!!";
-    if (d.labels) {
-        caption += u' ';
-        caption.append(kMinimumLeaderDots, u'.');
-    }
+        return u"!!!  " + std::u16string(LabelWords(control)) + u"  !!!";
+    if (d.labels)
+        return ShortestLabel(control);
+    return std::u16string(LabelWords(control));
+}
+
+std::u16string ShortestLabel(Control control)
+{
+    std::u16string caption(LabelWords(control));
+    caption += u' ';
+    caption.append(kMinimumLeaderDots, u'.');
     return caption;
 }
 

@@ -98,7 +98,7 @@ struct ControlDescription {
     // from InitialTexts(), radio buttons the caption of their unit (kUnitButtons).
     std::u16string_view caption{};
     // A label's words without its leader dots or the warning's "!!!": the
-    // source text that other languages translate (platform/texts.h).
+    // source text that other languages translate (text/texts.h).
     std::u16string_view words{};
     const FontDescription* font = nullptr;
     // Fields and panels are named for screen readers; so is the warning,
@@ -147,6 +147,11 @@ inline constexpr int kMinimumLeaderDots = 3;
 
 // A label's words in the current language, without dots or "!!!".
 std::u16string_view LabelWords(Control control);
+
+// A field label of another language at its shortest: its words, a blank and
+// the fewest leader dots.
+//   ShortestLabel(Control::Label1) in English -> u"Resonant frequency ..."
+std::u16string ShortestLabel(Control control);
 
 // Every control that can take the focus, in the order Tab visits them: the
 // window's controls by tab order, each panel's buttons in its place by theirs.

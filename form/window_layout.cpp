@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/language.h"
+#include "text/language.h"
 
 namespace quelmar {
 
@@ -11,31 +11,26 @@ namespace {
 
 int Ceil(double width) { return int(std::ceil(width)); }
 
-bool InSourceLanguage() { return CurrentLanguage() == kSourceLanguage; }
-
-// A label's words and dots in another language: as many dots as fit in
-// `room`, never fewer than the minimum.
-std::u16string FillWithDots(std::u16string_view words, const FontDescription& font, double room,
-                            const TextMeasure& measure)
+// A label of another language filled with leader dots up to `room`, never
+// fewer than the fewest. The count comes from one dot's width; one measure of
+// the whole then checks it, for a face that kerns its dots.
+std::u16string FillWithDots(Control label, const FontDescription& font, double room, const TextMeasure& measure)
 {
-    std::u16string caption(words);
-    caption += u' ';
-    caption.append(kMinimumLeaderDots, u'.');
-    while (measure.Width(caption + u'.', font) <= room)
-        caption += u'.';
+    std::u16string caption = ShortestLabel(label);
+    const std::size_t shortest = caption.size();
+    const double dot = measure.Width(u".", font);
+    if (const double spare = room - measure.Width(caption, font); dot > 0 && spare >= dot)
+        caption.append(std::size_t(spare / dot), u'.');
+    while (caption.size() > shortest && measure.Width(caption, font) > room)
+        caption.pop_back();
     return caption;
 }
 
 // What a field label needs: in German its caption as designed, in another
 // language its words with the fewest dots.
-double NeededWidth(const ControlDescription& label, const TextMeasure& measure)
+double NeededWidth(const ControlDescription& label, bool german, const TextMeasure& measure)
 {
-    if (InSourceLanguage())
-        return measure.Width(label.caption, *label.font);
-    std::u16string shortest(LabelWords(label.id));
-    shortest += u' ';
-    shortest.append(kMinimumLeaderDots, u'.');
-    return measure.Width(shortest, *label.font);
+    return measure.Width(german ? std::u16string(label.caption) : ShortestLabel(label.id), *label.font);
 }
 
 bool IsFieldLabel(const ControlDescription& d) { return d.kind == ControlKind::Label && d.labels.has_value(); }
@@ -44,9 +39,9 @@ bool IsFieldLabel(const ControlDescription& d) { return d.kind == ControlKind::L
 // width (which for one label reaches a pixel into its field); in another
 // language up to a small gap before its field, so that the dots never touch
 // the field's frame.
-double Room(const ControlDescription& label)
+double Room(const ControlDescription& label, bool german)
 {
-    if (InSourceLanguage())
+    if (german)
         return label.bounds.width;
     return Describe(*label.labels).bounds.left - kLabelFieldGap - label.bounds.left;
 }
@@ -72,22 +67,34 @@ WindowLayout LayOutWindow(const TextMeasure& measure)
     layout.clientHeight = kMainWindow.clientHeight;
     for (const ControlDescription& d : kControls)
         layout.controls[int(d.id)] = {d.bounds, InitialCaption(d.id)};
+    const bool german = CurrentLanguage() == kSourceLanguage;
+    // German in the faces it was designed in is the window as designed, to the
+    // pixel, even where a system draws them a little wider: Wine 8's Tahoma
+    // draws Label2's caption 166 pixels wide, 11 more than designed, and the
+    // label reaches into its field as it always did.
+    if (german && measure.DrawsDesignedFaces()) {
+        for (const ControlDescription& d : kControls) {
+            if (d.alert)
+                layout.controls[int(d.id)].bounds.width = Ceil(measure.Width(d.caption, *d.font));
+        }
+        return layout;
+    }
 
     // The labels' column: as wide as the widest need beyond a label's own width.
     double growth = 0;
     for (const ControlDescription& d : kControls) {
         if (IsFieldLabel(d))
-            growth = std::max(growth, NeededWidth(d, measure) - Room(d));
+            growth = std::max(growth, NeededWidth(d, german, measure) - Room(d, german));
     }
     layout.labelColumnGrowth = Ceil(growth);
     for (const ControlDescription& d : kControls) {
-        if (!IsFieldLabel(d) || (InSourceLanguage() && layout.labelColumnGrowth == 0))
+        if (!IsFieldLabel(d) || (german && layout.labelColumnGrowth == 0))
             continue;
         ControlPlacement& label = layout.controls[int(d.id)];
-        if (!InSourceLanguage())
-            label.caption = FillWithDots(LabelWords(d.id), *d.font, Room(d) + layout.labelColumnGrowth, measure);
+        if (!german)
+            label.caption = FillWithDots(d.id, *d.font, Room(d, german) + layout.labelColumnGrowth, measure);
         const int captionWidth = Ceil(measure.Width(label.caption, *d.font));
-        label.bounds.width = InSourceLanguage() ? std::max(d.bounds.width, captionWidth) : captionWidth;
+        label.bounds.width = german ? std::max(d.bounds.width, captionWidth) : captionWidth;
     }
     const int fieldsLeft = FieldColumnLeft();
     for (const ControlDescription& d : kControls) {
@@ -106,17 +113,15 @@ WindowLayout LayOutWindow(const TextMeasure& measure)
         layout.clientWidth = std::max(layout.clientWidth, button.bounds.left + button.bounds.width + kWindowMargin);
     }
 
-    // The warning keeps its centre, within the window's margins; the window
-    // widens for one that is wider than that.
+    // The warning is as wide as its text. It keeps its centre, within the
+    // window's margins, and the window widens for one wider than that; German
+    // keeps its designed left edge while the window holds it.
     for (const ControlDescription& d : kControls) {
         if (!d.alert)
             continue;
         ControlPlacement& warning = layout.controls[int(d.id)];
-        const int width = Ceil(measure.Width(warning.caption, *d.font));
-        warning.bounds.width = std::max(width, d.bounds.width);
-        // German keeps its designed place: a label sized to its caption grows
-        // rightwards from it, as long as the window holds it.
-        if (InSourceLanguage() && d.bounds.left + warning.bounds.width <= layout.clientWidth - kWindowMargin)
+        warning.bounds.width = Ceil(measure.Width(warning.caption, *d.font));
+        if (german && d.bounds.left + warning.bounds.width <= layout.clientWidth - kWindowMargin)
             continue;
         layout.clientWidth = std::max(layout.clientWidth, warning.bounds.width + 2 * kWindowMargin);
         const int centre = d.bounds.left + d.bounds.width / 2 + layout.labelColumnGrowth / 2;

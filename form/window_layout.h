@@ -1,13 +1,15 @@
 #pragma once
 
 // The window in the current language: each control's place, size and
-// caption. German whose texts fit gives the description itself, to the
-// pixel. In any language a label shows its words and leader dots that fill
-// the labels' column; where a label's words need more room than its column
-// has, the column widens, every control right of it moves right by as much,
-// and the window widens with them. The warning is centred where it stood (in
-// German it keeps its left edge while the window holds it) and the button
-// grows to its caption, the window with them when they need it.
+// caption, decided here for every window, which only applies them. German in
+// the faces it was designed in gives the description itself, to the pixel. In
+// any language a label shows its words and leader dots that fill the labels'
+// column; where a label's words need more room than its column has, the
+// column widens, every control right of it moves right by as much, and the
+// window widens with them. The warning is as wide as its text and centred
+// where it stood (in German it keeps its left edge while the window holds
+// it), and the button grows to its caption, the window with them when they
+// need it.
 
 #include <array>
 #include <string>
@@ -24,6 +26,9 @@ class TextMeasure {
 public:
     virtual ~TextMeasure() = default;
     virtual double Width(std::u16string_view text, const FontDescription& font) const = 0;
+    // Whether the window draws in the faces the description names (Tahoma, Times
+    // New Roman), not in stand-ins: German then keeps its designed places.
+    virtual bool DrawsDesignedFaces() const { return false; }
 };
 
 struct ControlPlacement {

@@ -26,6 +26,8 @@
 #include "platform/extended.h"
 #include "platform/failures.h"
 #include "tests/support/counting_pump.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 
 using namespace quelmar;
 using namespace quelmar::fuzz;
@@ -76,7 +78,7 @@ Run RunCalculate(const std::array<int, 3>& units, const std::array<std::u16strin
         Calculate(form);
         run.completed = true;
     } catch (const Exception& failure) {
-        run.failure = failure.message();
+        run.failure = FailureMessage(failure, kSourceLanguage);
         Require(!run.failure.empty(), "failure without a message");
     }
 #if defined(QUELMAR_EXTENDED_X87)

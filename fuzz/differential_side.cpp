@@ -13,6 +13,8 @@
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 
 namespace differential {
 
@@ -98,7 +100,7 @@ Reading Read(const std::u16string& text, char16_t mark)
         reading.value = ToPattern(quelmar::ReadNumberText(text));
     } catch (const quelmar::EConvertError& failure) {
         reading.failure = Failure::ConvertError;
-        reading.message = failure.message();
+        reading.message = quelmar::FailureMessage(failure, quelmar::kSourceLanguage);
     }
     return reading;
 }
@@ -120,7 +122,7 @@ Calculation Calculate(const std::array<int, 3>& units, const std::array<std::u16
         quelmar::Calculate(form);
     } catch (const quelmar::Exception& failure) {
         c.failure = KindOf(failure);
-        c.message = failure.message();
+        c.message = quelmar::FailureMessage(failure, quelmar::kSourceLanguage);
     }
     for (std::size_t i = 0; i < c.texts.size(); ++i)
         c.texts[i] = form.texts[i];

@@ -17,6 +17,8 @@
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
 #include "platform/failures.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 
 using namespace quelmar;
 using namespace quelmar::fuzz;
@@ -51,7 +53,7 @@ Outcome Read(std::u16string_view text)
         outcome.value = ReadNumberText(text);
         outcome.valid = true;
     } catch (const EConvertError& failure) {
-        message = failure.message();
+        message = FailureMessage(failure, kSourceLanguage);
     }
     if (outcome.valid)
         Require(outcome.value.isFinite(), "infinity or NaN read", Bits(outcome.value));

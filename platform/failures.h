@@ -5,46 +5,55 @@
 
 namespace quelmar {
 
-// The failure family. A failure ends the handler that raised it; the
-// application object reports its message to the user. Messages are UTF-16,
-// as every text of the window is.
-class Exception {
-public:
-    explicit Exception(std::u16string message) : message_(std::move(message)) {}
-    virtual ~Exception() = default;
-
-    const std::u16string& message() const { return message_; }
-
-private:
-    std::u16string message_;
+// What went wrong. Each kind has one message of its own (text/failure_text.h),
+// put into words only when the failure is reported, in the language of the
+// window that shows it.
+enum class FailureKind {
+    kNotANumber,  // the argument is the text as it was read
+    kInvalidOperation,
+    kDivisionByZero,
+    kOverflow,
+    kZeroSelfCapacitance,  // an invalid operation with a message of its own
+    kOutOfMemory,
+    kUnexpected,
 };
 
-// A text that is not a number. The text is put into the message by plain
+// The failure family. A failure ends the handler that raised it; the
+// application object reports it to the user.
+class Exception {
+public:
+    explicit Exception(FailureKind kind, std::u16string argument = {}) : kind_(kind), argument_(std::move(argument)) {}
+    virtual ~Exception() = default;
+
+    FailureKind kind() const { return kind_; }
+    // UTF-16, as every text of the window is; empty for most kinds.
+    const std::u16string& argument() const { return argument_; }
+
+private:
+    FailureKind kind_;
+    std::u16string argument_;
+};
+
+// A text that is not a number. The text goes into the message by plain
 // substitution, never interpreted as a format.
 class EConvertError : public Exception {
 public:
-    explicit EConvertError(std::u16string_view text);
+    explicit EConvertError(std::u16string_view text) : Exception(FailureKind::kNotANumber, std::u16string(text)) {}
 };
 
 class EInvalidOp : public Exception {
 public:
-    EInvalidOp();
-    explicit EInvalidOp(std::u16string message) : Exception(std::move(message)) {}
+    explicit EInvalidOp(FailureKind kind = FailureKind::kInvalidOperation) : Exception(kind) {}
 };
 
 class EZeroDivide : public Exception {
 public:
-    EZeroDivide();
+    EZeroDivide() : Exception(FailureKind::kDivisionByZero) {}
 };
 
 class EOverflow : public Exception {
 public:
-    EOverflow();
+    EOverflow() : Exception(FailureKind::kOverflow) {}
 };
-
-// The text a failure box shows: "." is appended unless the message is empty or
-// its last UTF-16 unit is at or below U+002E.
-//   "Gleitkommaüberlauf" -> "Gleitkommaüberlauf.",  "Ende)" -> "Ende)"
-std::u16string ReportText(std::u16string_view message);
 
 }  // namespace quelmar

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Checks what a desktop sees in an installed tree: the quelmar command and the program it starts,
 # its desktop entry and metainfo (each passing its validator), and the icon in every size.
-#   check_installed_tree.sh ROOT PREFIX BINDIR LIBEXECDIR DATADIR
+#   check_installed_tree.sh ROOT PREFIX BINDIR LIBEXECDIR DATADIR LANGUAGES
 # ROOT is the tree as the system would see it (what appstreamcli searches), PREFIX the folder
-# inside it that holds BINDIR, LIBEXECDIR and DATADIR.
+# inside it that holds BINDIR, LIBEXECDIR and DATADIR; LANGUAGES the build's list of po/LINGUAS.
 set -euo pipefail
 
-root=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5
+root=$1 prefix=$2 bindir=$3 libexecdir=$4 datadir=$5 languages_file=$6
 id=de.quelmar.quelmar
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
@@ -56,7 +56,7 @@ fi
 
 # Every language of po/LINGUAS reaches the desktop and the software centres: the menu entry's
 # GenericName and Comment, and the metainfo's summary and description.
-languages=$(sed 's/#.*//' "$(dirname "$0")/../po/LINGUAS" | tr -s ' \t' '\n' | sed '/^$/d')
+languages=$(cat "$languages_file")
 for code in $languages; do
     for key in GenericName Comment; do
         grep -q "^$key\[$code\]=." "$desktop" 2>/dev/null || fail "desktop entry has no $key[$code]"

@@ -12,4 +12,5 @@ if ! env -u DESTDIR "$cmake" --install "$build_dir" --prefix "$prefix" >"$work/i
     cat "$work/install.log" >&2
     echo "FAIL: cmake --install" >&2; exit 1
 fi
-bash "$(dirname "$0")/check_installed_tree.sh" "$prefix" "$prefix" "$bindir" "$libexecdir" "$datadir"
+bash "$(dirname "$0")/check_installed_tree.sh" "$prefix" "$prefix" "$bindir" "$libexecdir" "$datadir" \
+    "$build_dir/languages.txt"

@@ -88,7 +88,8 @@ zcat "$root/usr/share/man/man1/quelmar.1.gz" | grep -q "^\.TH QUELMAR 1 .* \"Que
 
 bash "$(dirname "$0")/lintian_clean.sh" "$deb" || fail "lintian"
 
-bash "$(dirname "$0")/check_installed_tree.sh" "$root" "$root/usr" bin libexec share || fail "installed tree"
+bash "$(dirname "$0")/check_installed_tree.sh" "$root" "$root/usr" bin libexec share "$build_dir/languages.txt" ||
+    fail "installed tree"
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "package checks passed"

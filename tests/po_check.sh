@@ -2,11 +2,13 @@
 # The translations as gettext's own tools judge them: the template holds exactly the source texts
 # of today, every language of po/LINGUAS has its .po and every .po is listed there, and each passes
 # msgfmt's checks (placeholders included) with every text translated.
+#   po_check.sh LANGUAGES    the build's list of po/LINGUAS, one code a line
 set -euo pipefail
+list=$(realpath "$1")
 cd "$(dirname "$0")/.."
 
 tools/update_po.sh --check
-languages=$(sed 's/#.*//' po/LINGUAS | tr -s ' \t' '\n' | sed '/^$/d' | sort)
+languages=$(sort "$list")
 files=$(cd po && ls -1 ./*.po | sed 's|^\./||; s|\.po$||' | sort)
 if [ "$languages" != "$files" ]; then
     echo "po/LINGUAS and the .po files differ:" >&2

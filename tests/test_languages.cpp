@@ -21,8 +21,9 @@
 #include "app/tquelmar.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
-#include "platform/language.h"
 #include "tests/window_fixture.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 #include "widgets/input_field.h"
 #include "widgets/qt_text.h"
 
@@ -236,6 +237,30 @@ private slots:
         }
     }
 
+    // The warning narrower than designed (Chinese, Japanese) and wider (English)
+    // keeps the designed centre, moved by half of any growth of the labels' column.
+    void warningKeepsItsCentre_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"zh_CN", "ja", "en"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void warningKeepsItsCentre()
+    {
+        QFETCH(QString, language);
+        LanguageScope scope(language);
+        WindowFixture f;
+        TQuelmar& w = *f.window;
+        const Rect& designed = Describe(Control::Label6).bounds;
+        const int growth = w.MaskEdit1->x() - Describe(Control::MaskEdit1).bounds.left;
+        const double centre = designed.left + designed.width / 2.0 + growth / 2.0;
+        const QRect warning = w.Label6->geometry();
+        QVERIFY2(
+            std::abs(warning.left() + warning.width() / 2.0 - centre) <= 1.5,
+            qPrintable(QStringLiteral("%1 to %2, centre %3").arg(warning.left()).arg(warning.right()).arg(centre)));
+    }
+
     void failuresSpeakTheLanguage_data() { AddLanguageRows(); }
 
     void failuresSpeakTheLanguage()
@@ -249,8 +274,15 @@ private slots:
         const Results shown = CalculateIn(language, noNumber);
         const Results shownEqual = CalculateIn(language, equalFrequencies);
         LanguageScope scope(language);
-        QCOMPARE(shown.reports, QStringList{ToQString(ReportText(EConvertError(u"").message()))});
-        QCOMPARE(shownEqual.reports, QStringList{ToQString(ReportText(EZeroDivide().message()))});
+        QCOMPARE(shown.reports, QStringList{ToQString(ReportText(EConvertError(u""), CurrentLanguage()))});
+        QCOMPARE(shownEqual.reports, QStringList{ToQString(ReportText(EZeroDivide(), CurrentLanguage()))});
+        // A sentence ends once, in the language's own full stop.
+        const bool ideographic = language == QLatin1String("zh_CN") || language == QLatin1String("ja");
+        for (const QString& report : shown.reports + shownEqual.reports) {
+            QVERIFY2(report.endsWith(ideographic ? u'。' : u'.'), qPrintable(report));
+            QVERIFY2(!report.endsWith(QStringLiteral("。。")) && !report.contains(QStringLiteral("。.")),
+                     qPrintable(report));
+        }
         if (language != QLatin1String(kSourceLanguage)) {
             QCOMPARE_NE(shown.reports, german.reports);
             QCOMPARE_NE(shownEqual.reports, germanEqual.reports);

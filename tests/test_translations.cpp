@@ -14,6 +14,7 @@
 
 #include "platform/failures.h"
 #include "tests/window_fixture.h"
+#include "text/language.h"
 #include "widgets/application.h"
 
 using namespace quelmar;
@@ -50,7 +51,7 @@ private slots:
         QTest::newRow("ru") << "ru" << "Edit1" << "Выделить всё";
         QTest::newRow("ja") << "ja" << "MaskEdit1" << "すべてを選択";
         // Qt has no catalogue of the pseudo-language: its own English stands.
-        QTest::newRow("qps") << "qps" << "MaskEdit1" << "Select All";
+        QTest::newRow("qps") << QString::fromLatin1(kPseudoLanguage) << "MaskEdit1" << "Select All";
         // clang-format on
     }
 
@@ -79,7 +80,7 @@ private slots:
             text = box->text();
             QTest::keyClick(box, Qt::Key_Enter);
         });
-        ReportFailure(EZeroDivide().message());
+        ReportFailure(EZeroDivide());
         SetFailureSink(collecting);
         QCOMPARE(text, QStringLiteral("Gleitkommadivision durch Null."));
         // German says "OK" too: the button comes from the German catalogue,

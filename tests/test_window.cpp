@@ -25,6 +25,8 @@
 #include "platform/extended.h"
 #include "platform/failures.h"
 #include "tests/window_fixture.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 #include "widgets/accessibility.h"
 #include "widgets/application.h"
 #include "widgets/input_field.h"
@@ -480,7 +482,7 @@ private slots:
         QVERIFY(f.active);
         f.expectModal = true;
         const FailureSink collecting = SetFailureSink({});
-        const QString message = ToQString(ReportText(EConvertError(ToU16String(pasted)).message()));
+        const QString message = ToQString(ReportText(EConvertError(ToU16String(pasted)), CurrentLanguage()));
         bool seen = false, isMessageBox = false, selectable = false;
         QString shown;
         QRect frame, button;
@@ -504,7 +506,7 @@ private slots:
             }
             QTest::keyClick(box, Qt::Key_Enter);
         });
-        ReportFailure(EConvertError(ToU16String(pasted)).message());
+        ReportFailure(EConvertError(ToU16String(pasted)));
         SetFailureSink(collecting);
         QVERIFY(seen);
         const QRect screen = f.window->screen()->availableGeometry();
@@ -557,7 +559,7 @@ private slots:
                     QTest::keyClick(box, Qt::Key_Enter);
             });
         });
-        ReportFailure(EConvertError(ToU16String(pasted)).message());
+        ReportFailure(EConvertError(ToU16String(pasted)));
         SetFailureSink(collecting);
         QVERIFY(ownedByWindow);
         QVERIFY(backOnTop);

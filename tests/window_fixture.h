@@ -20,7 +20,7 @@
 #include "calc/calc_state.h"
 #include "platform/decimal_mark.h"
 #include "platform/extended.h"
-#include "platform/language.h"
+#include "text/language.h"
 #include "widgets/application.h"
 #include "widgets/qt_text.h"
 

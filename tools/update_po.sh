@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Makes po/quelmar.pot anew from the source texts (platform/texts.h, the desktop entry, the
-# AppStream metainfo) and brings every po/CODE.po of po/LINGUAS up to it with msgmerge. Run it
+# Makes po/quelmar.pot anew from the source texts (text/texts.h, the desktop entry, the
+# AppStream metainfo) and brings every po/CODE.po up to it with msgmerge. Run it
 # after a source text changes; tests/po_check.sh fails while the template is behind the sources.
 #   tools/update_po.sh [--check]    --check: only compare, change nothing (exit 1 when behind)
 set -euo pipefail
@@ -16,7 +16,7 @@ common=(--from-code=UTF-8 --add-location=file --sort-output --package-name=Quelm
 # xgettext asks for a bug address, which the project does not have; only that warning goes.
 xgettext() { command xgettext "$@" 2> >(grep -v -e 'msgid-bugs-address' -e 'Makevars' -e 'MSGID_BUGS_ADDRESS' \
                                              -e 'specify an --msgid' >&2); }
-xgettext "${common[@]}" --language=C++ --keyword= --keyword=Msg -o "$work/texts.pot" platform/texts.h
+xgettext "${common[@]}" --language=C++ --keyword= --keyword=Msg -o "$work/texts.pot" text/texts.h
 # Only what a user reads; Name is the program's name in every language.
 xgettext "${common[@]}" --language=Desktop --keyword= --keyword=GenericName --keyword=Comment \
     --keyword=Keywords -o "$work/desktop.pot" res/de.quelmar.quelmar.desktop.in
@@ -36,6 +36,7 @@ if [ "${1:-}" = --check ]; then
     exit 0
 fi
 cp "$work/quelmar.pot" po/quelmar.pot
-while read -r code; do
-    msgmerge --quiet --update --backup=none --add-location=file --sort-output "po/$code.po" po/quelmar.pot
-done < <(sed 's/#.*//' po/LINGUAS | tr -s ' \t' '\n' | sed '/^$/d')
+# Every catalogue there is: tests/po_check.sh holds them to the build's list of po/LINGUAS.
+for catalogue in po/*.po; do
+    msgmerge --quiet --update --backup=none --add-location=file --sort-output "$catalogue" po/quelmar.pot
+done

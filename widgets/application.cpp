@@ -13,7 +13,8 @@
 #include "platform/application_title.h"
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
-#include "platform/language.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 #include "widgets/accessibility.h"
 #include "widgets/failure_box.h"
 #include "widgets/modal_box.h"
@@ -94,11 +95,11 @@ void LoadSystemDecimalMark() { LoadDecimalMark(ToU16String(QLocale::system().dec
 
 FailureSink SetFailureSink(FailureSink sink) { return std::exchange(InstalledSink(), std::move(sink)); }
 
-void ReportFailure(std::u16string_view message)
+void ReportFailure(const Exception& failure)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    const QString text = ToQString(ReportText(message));
+    const QString text = ToQString(ReportText(failure, CurrentLanguage()));
     const FailureSink sink = InstalledSink();
     if (sink)
         sink(text);

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <utility>
 
 #include <QApplication>
@@ -19,8 +18,9 @@ namespace quelmar {
 using FailureSink = std::function<void(const QString& text)>;
 FailureSink SetFailureSink(FailureSink sink);
 
-// Ends the mouse capture and shows a failure's message to the user.
-void ReportFailure(std::u16string_view message);
+// Ends the mouse capture and shows a failure to the user, in words of the
+// window's language.
+void ReportFailure(const Exception& failure);
 
 // Loads the decimal mark from the user's numeric locale (QLocale::system(),
 // which follows LC_ALL, LC_NUMERIC and LANG): at start and on every change.
@@ -32,7 +32,7 @@ void LoadSystemDecimalMark();
 template <typename Handler>
 void Guarded(Handler&& handler) noexcept
 {
-    RunGuarded(std::forward<Handler>(handler), [](std::u16string_view message) { ReportFailure(message); });
+    RunGuarded(std::forward<Handler>(handler), [](const Exception& failure) { ReportFailure(failure); });
 }
 
 // The application object: derives the title, installs the event pump for the
@@ -46,7 +46,7 @@ public:
 
     static QString title();
 
-    // Loads Qt's own texts for the current language (platform/language.h):
+    // Loads Qt's own texts for the current language (text/language.h):
     // at start, and again where a test changes the language.
     void followLanguage();
 

@@ -7,15 +7,17 @@
 
 #include <oleacc.h>
 
-#include "win32/guarded.h"
+#include "platform/guarded.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 #include "win32/text.h"
-#include "win32/window_procedure.h"
+#include "win32/window_subclass.h"
 
 namespace quelmar {
 
 AccessibleAnnotations::~AccessibleAnnotations()
 {
-    ForgetData(OnRequest, this);
+    ForgetSubclassData(OnRequest, this);
     if (services_)
         services_->Release();
     if (comInitialised_)
@@ -25,17 +27,19 @@ AccessibleAnnotations::~AccessibleAnnotations()
 void AccessibleAnnotations::annotateOnFirstRequest(std::span<const HWND> windows, std::function<void()> annotate)
 {
     annotate_ = std::move(annotate);
+    // A window that cannot be subclassed is never annotated: a screen reader then hears its
+    // caption, as without the service.
     for (HWND window : windows)
-        PutInFront(window, OnRequest, this);
+        SubclassWindow(window, OnRequest, this);
 }
 
 LRESULT CALLBACK AccessibleAnnotations::OnRequest(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_GETOBJECT) {
-        if (auto* self = static_cast<AccessibleAnnotations*>(DataInFront(window, OnRequest)))
+        if (auto* self = static_cast<AccessibleAnnotations*>(SubclassData(window, OnRequest)))
             self->start();
     }
-    return CallNextProcedure(OnRequest, window, message, wParam, lParam);
+    return CallPreviousProcedure(OnRequest, window, message, wParam, lParam);
 }
 
 // Inside the screen reader's request: the annotations stand before the system
@@ -53,7 +57,14 @@ void AccessibleAnnotations::start()
     if (!services_)
         return;
     annotating_ = true;
-    Guarded(annotate_);
+    // No box here: a modal loop inside a screen reader's cross-process request would hold the
+    // reader until the user answered. A failure leaves the window without annotations, and the
+    // debugger's log says why.
+    RunGuarded(annotate_, [](const Exception& failure) {
+        const std::u16string message =
+            u"Quelmar: no accessible annotations: " + FailureMessage(failure, kSourceLanguage);
+        OutputDebugStringW(Wide(message).c_str());
+    });
     annotating_ = false;
 }
 

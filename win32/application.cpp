@@ -1,6 +1,7 @@
 #include "win32/application.h"
 
 #include <iterator>
+#include <optional>
 
 #include <commctrl.h>
 
@@ -8,7 +9,8 @@
 #include "platform/decimal_mark.h"
 #include "platform/event_pump.h"
 #include "platform/extended.h"
-#include "platform/language.h"
+#include "text/language.h"
+#include "win32/guarded.h"
 #include "win32/message_loop.h"
 #include "win32/text.h"
 #include "win32/tquelmar.h"
@@ -64,7 +66,7 @@ int RunApplication(HINSTANCE instance, int showCommand)
     ResetFloatingPointUnit();
     title = TitleFromFileName(ModuleFileName(), u'\\', LowerCase);
     LoadRegionalDecimalMark();
-    // Every text of the window, the failures' included, is given in it from here on.
+    // The window's language: its texts, and the words of every failure it reports.
     SetLanguage(UserLanguage());
     const INITCOMMONCONTROLSEX classes{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&classes);
@@ -72,11 +74,17 @@ int RunApplication(HINSTANCE instance, int showCommand)
     SetEventPump(DispatchPendingMessages);
     int exitCode = 0;
     {
-        TQuelmar window(instance);
-        mainWindow = window.handle();
-        window.show(showCommand);
-        exitCode = RunMessageLoop(window.handle());
-        mainWindow = nullptr;
+        // A window that cannot be built whole is reported, and the program ends.
+        std::optional<TQuelmar> window;
+        Guarded([&] { window.emplace(instance); });
+        if (!window)
+            exitCode = 1;
+        else {
+            mainWindow = window->handle();
+            window->show(showCommand);
+            exitCode = RunMessageLoop(window->handle());
+            mainWindow = nullptr;
+        }
     }
     SetEventPump({});
     return exitCode;

@@ -3,9 +3,10 @@
 #include <commctrl.h>
 
 #include "form/window_description.h"
+#include "platform/failures.h"
 #include "win32/text.h"
 #include "win32/text_measure.h"
-#include "win32/window_procedure.h"
+#include "win32/window_subclass.h"
 
 namespace quelmar {
 
@@ -71,7 +72,7 @@ Styles StylesOf(const ControlDescription& control)
 LRESULT CALLBACK FilteredFieldProc(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_CHAR) {
-        if (const auto* hook = static_cast<const KeyPressHook*>(DataInFront(field, FilteredFieldProc))) {
+        if (const auto* hook = static_cast<const KeyPressHook*>(SubclassData(field, FilteredFieldProc))) {
             auto key = char16_t(wParam);
             (*hook)(key);
             if (key == 0)
@@ -79,7 +80,7 @@ LRESULT CALLBACK FilteredFieldProc(HWND field, UINT message, WPARAM wParam, LPAR
             wParam = key;
         }
     }
-    return CallNextProcedure(FilteredFieldProc, field, message, wParam, lParam);
+    return CallPreviousProcedure(FilteredFieldProc, field, message, wParam, lParam);
 }
 
 // A label's size: its caption's width and its font's height, in the pixels the label draws in.
@@ -103,8 +104,8 @@ HWND CreateControl(const ControlDescription& control, const ControlPlacement& pl
     const Styles styles = StylesOf(control);
     const RECT place = scale.rect(placement.bounds);
     SIZE size{place.right - place.left, place.bottom - place.top};
-    // A label is made at its caption's size, measured on a memory DC (the screen's pixels): sized
-    // after its creation, each took a window DC and a move, some 0.6 ms under Wine.
+    // A label is made at its caption's size, measured on a memory DC (the screen's pixels): sizing
+    // it after its creation takes a window DC and a move for each (bench/README.md, its cost).
     if (control.kind == ControlKind::Label) {
         const HDC dc = CreateCompatibleDC(nullptr);
         size = LabelSize(dc, font, placement.caption);
@@ -136,7 +137,9 @@ void SetLabelCaption(HWND label, std::u16string_view caption)
 
 void SetKeyPressHook(HWND field, const KeyPressHook* hook)
 {
-    PutInFront(field, FilteredFieldProc, const_cast<KeyPressHook*>(hook));
+    // A field without its filter would take any text: no window rather than that one.
+    if (!SubclassWindow(field, FilteredFieldProc, const_cast<KeyPressHook*>(hook)))
+        throw Exception(FailureKind::kUnexpected);
 }
 
 }  // namespace quelmar

@@ -2,12 +2,14 @@
 
 #include <windows.h>
 
+#include "text/failure_text.h"
+#include "text/language.h"
 #include "win32/application.h"
 #include "win32/text.h"
 
 namespace quelmar {
 
-void ReportFailure(std::u16string_view message)
+void ReportFailure(const Exception& failure)
 {
     if (const HWND capture = GetCapture())
         SendMessageW(capture, WM_CANCELMODE, 0, 0);
@@ -16,7 +18,8 @@ void ReportFailure(std::u16string_view message)
         owner = GetLastActivePopup(MainWindow());
     // The box disables its owner while it stands; the owner gets the
     // activation and its focus back when the box closes.
-    MessageBoxW(owner, Wide(ReportText(message)).c_str(), Wide(ApplicationTitle()).c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, Wide(ReportText(failure, CurrentLanguage())).c_str(), Wide(ApplicationTitle()).c_str(),
+                MB_OK | MB_ICONERROR);
 }
 
 }  // namespace quelmar

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <string_view>
 #include <utility>
 
 #include "platform/guarded.h"
 
 namespace quelmar {
 
-// Shows a failure's message to the user: ends any mouse capture, then a modal
-// error box with the report text and the application's title, owned by the
-// active window.
-void ReportFailure(std::u16string_view message);
+// Shows a failure to the user: ends any mouse capture, then a modal error box
+// with the report text in the window's language and the application's title,
+// owned by the active window.
+void ReportFailure(const Exception& failure);
 
 // Runs one handler. A failure ends the handler, is reported, and the
 // invocation returns normally: no exception ever crosses a window procedure
@@ -19,7 +18,7 @@ void ReportFailure(std::u16string_view message);
 template <typename Handler>
 void Guarded(Handler&& handler) noexcept
 {
-    RunGuarded(std::forward<Handler>(handler), [](std::u16string_view message) { ReportFailure(message); });
+    RunGuarded(std::forward<Handler>(handler), [](const Exception& failure) { ReportFailure(failure); });
 }
 
 }  // namespace quelmar

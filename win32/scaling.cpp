@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/language.h"
+#include "text/language.h"
 #include "win32/text.h"
 
 namespace quelmar {

@@ -16,6 +16,15 @@ double GdiTextMeasure::Width(std::u16string_view text, const FontDescription& fo
     return scale_.toDesign(TextWidth(dc_, fontOf_(font), text));
 }
 
+bool GdiTextMeasure::DrawsDesignedFaces() const
+{
+    const HGDIOBJ previous = SelectObject(dc_, fontOf_(kWindowFont));
+    wchar_t face[LF_FACESIZE] = {};
+    const int length = GetTextFaceW(dc_, LF_FACESIZE, face);
+    SelectObject(dc_, previous);
+    return length > 0 && Utf16(face) == kWindowFont.face;
+}
+
 int TextWidth(HDC dc, HFONT font, std::u16string_view text)
 {
     const std::wstring wide = Wide(text);

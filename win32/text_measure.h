@@ -26,6 +26,8 @@ public:
     GdiTextMeasure& operator=(const GdiTextMeasure&) = delete;
 
     double Width(std::u16string_view text, const FontDescription& font) const override;
+    // Whether GDI gives the window's font its own face (Tahoma), not a substitute.
+    bool DrawsDesignedFaces() const override;
 
 private:
     const Scaling& scale_;

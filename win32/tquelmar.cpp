@@ -4,7 +4,6 @@
 
 #include "form/colour_roles.h"
 #include "platform/extended.h"
-#include "platform/language.h"
 #include "win32/application.h"
 #include "win32/guarded.h"
 #include "win32/scaling.h"
@@ -50,21 +49,6 @@ std::vector<Control> CreationOrder()
     return order;
 }
 
-// The window laid out for the current language. German is the window as designed, to the pixel,
-// whatever its font measures: Wine 8's Tahoma draws "Resonanzfrequenz (mit ext. C) ." 166 pixels
-// wide, 11 more than the label was designed for, and the layout would widen the labels' column.
-WindowLayout LayOutForLanguage(const TextMeasure& measure)
-{
-    if (CurrentLanguage() != kSourceLanguage)
-        return LayOutWindow(measure);
-    WindowLayout designed;
-    designed.clientWidth = kMainWindow.clientWidth;
-    designed.clientHeight = kMainWindow.clientHeight;
-    for (const ControlDescription& d : kControls)
-        designed.controls[int(d.id)] = {d.bounds, InitialCaption(d.id)};
-    return designed;
-}
-
 void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure)
 {
     WNDCLASSEXW windowClass{};
@@ -87,7 +71,7 @@ TQuelmar::TQuelmar(HINSTANCE instance)
 {
     const Scaling scale = Scaling::Measure();
     // Laid out for the current language, measured in the fonts the controls will draw with.
-    const WindowLayout layout = LayOutForLanguage(
+    const WindowLayout layout = LayOutWindow(
         GdiTextMeasure(scale, [this, &scale](const FontDescription& f) { return fontFor(f, true, scale); }));
     createWindow(instance, scale, layout);
     createControls(instance, scale, layout);

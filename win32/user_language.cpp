@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/language.h"
+#include "text/language.h"
 #include "win32/text.h"
 
 namespace quelmar {
@@ -13,7 +13,7 @@ namespace {
 
 // The program's arguments in UTF-8, its own name first, as the C runtime split them before
 // wWinMain. CommandLineToArgvW splits alike whatever names a language, but it is shell32's, and
-// loading that library and what it imports cost every start some 0.9 MB under Wine.
+// loading that library and what it imports costs every start memory (bench/README.md).
 std::vector<std::string> CommandLineArguments()
 {
     std::vector<std::string> utf8;
@@ -45,9 +45,7 @@ std::vector<std::string> PreferredUiLanguages()
 
 std::string UserLanguage()
 {
-    if (const std::optional<std::string> chosen = LanguageArgument(CommandLineArguments()))
-        return *chosen;
-    return std::string(ChooseLanguage(PreferredUiLanguages()));
+    return std::string(WindowLanguage(LanguageArgument(CommandLineArguments()), PreferredUiLanguages()));
 }
 
 }  // namespace quelmar

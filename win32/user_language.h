@@ -5,9 +5,8 @@
 
 namespace quelmar {
 
-// The language the program starts in: "--language CODE" on its command line
-// beats everything; else the first of the user's display languages that the
-// program has (ChooseLanguage), German when none. The decimal mark does not
+// The language the program starts in (WindowLanguage): "--language CODE" on
+// its command line, else the user's display languages. The decimal mark does not
 // follow it: that is the regional format's (LoadRegionalDecimalMark).
 std::string UserLanguage();
 

@@ -22,8 +22,9 @@ std::string CssRgb(Rgb colour)
            std::to_string(colour.blue) + ")";
 }
 
-// The colours of the results and the warning as described, in either scheme
-// (the page's script sets them so, made readable on the scheme's window).
+// The colours of the results and the warning as described, in either scheme.
+// The live page's script makes them readable on a dark window; the floor,
+// without script, leaves them as described.
 std::string Colours()
 {
     std::string style;

@@ -7,7 +7,8 @@
 #include "platform/bit_cast.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
-#include "platform/language.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 
 namespace quelmar::testing {
 
@@ -35,7 +36,7 @@ CleanSlate::~CleanSlate()
 // A failure that ends a test shows its message, not "unknown exception".
 REGISTER_EXCEPTION_TRANSLATOR(const quelmar::Exception& failure)
 {
-    return quelmar::testing::Utf8(failure.message()).c_str();
+    return quelmar::testing::Utf8(quelmar::FailureMessage(failure, quelmar::kSourceLanguage)).c_str();
 }
 
 namespace doctest {

@@ -12,6 +12,8 @@
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
 #include "tests/core/core_testing.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 
 using namespace quelmar;
 using namespace quelmar::testing;
@@ -104,7 +106,7 @@ TEST_SUITE("core_calculate")
             try {
                 Calculate(form);
             } catch (const Exception& e) {
-                failure = ReportText(e.message());
+                failure = ReportText(e, kSourceLanguage);
             }
             CHECK(failure == row.failure);
             CHECK(form.texts[kSavedSelfCap] == row.edit1);

@@ -250,7 +250,7 @@ TEST_SUITE("core_coil_evaluation")
                 ScaleCapacitance();
                 FAIL_CHECK("no failure");
             } catch (const EInvalidOp& failure) {
-                CHECK(failure.message() == ZeroSelfCapMessage());
+                CHECK(failure.kind() == FailureKind::kZeroSelfCapacitance);
             }
             CHECK(pump.count == 0);
             CHECK(CalcState.CapSteps == 0);

@@ -12,6 +12,7 @@
 #include "platform/extended.h"
 #include "platform/failures.h"
 #include "tests/core/core_testing.h"
+#include "text/failure_text.h"
 
 #if defined(QUELMAR_EXTENDED_PORTABLE)
 #include <mpfr.h>
@@ -144,12 +145,12 @@ TEST_SUITE("core_extended")
 
     TEST_CASE_FIXTURE(CleanSlate, "messages")
     {
-        CHECK(EInvalidOp().message() == u"Ungültige Gleitkommaoperation"s);
-        CHECK(EZeroDivide().message() == u"Gleitkommadivision durch Null"s);
-        CHECK(EOverflow().message() == u"Gleitkommaüberlauf"s);
-        CHECK(EConvertError(u"1,2,3").message() == u"'1,2,3' ist kein gültiger Gleitkommawert"s);
+        CHECK(FailureMessage(EInvalidOp(), "de") == u"Ungültige Gleitkommaoperation"s);
+        CHECK(FailureMessage(EZeroDivide(), "de") == u"Gleitkommadivision durch Null"s);
+        CHECK(FailureMessage(EOverflow(), "de") == u"Gleitkommaüberlauf"s);
+        CHECK(FailureMessage(EConvertError(u"1,2,3"), "de") == u"'1,2,3' ist kein gültiger Gleitkommawert"s);
         // The text is substituted, never taken as a format.
-        CHECK(EConvertError(u"%s%n%1").message() == u"'%s%n%1' ist kein gültiger Gleitkommawert"s);
+        CHECK(FailureMessage(EConvertError(u"%s%n%1"), "de") == u"'%s%n%1' ist kein gültiger Gleitkommawert"s);
     }
 
     // Constants are spelled at compile time, values from patterns at run

@@ -1,6 +1,8 @@
 // The program's languages: every catalogue complete and true to its
 // placeholders, the choice of a language from the user's list, the texts the
 // core gives in it, and the window laid out for it by the column rule.
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,10 +10,10 @@
 #include "form/announcement.h"
 #include "form/window_layout.h"
 #include "platform/failures.h"
-#include "platform/language.h"
-#include "platform/language_table.h"
-#include "platform/texts.h"
 #include "tests/core/core_testing.h"
+#include "text/language.h"
+#include "text/language_table.h"
+#include "text/texts.h"
 
 using namespace quelmar;
 using namespace quelmar::testing;
@@ -97,7 +99,7 @@ TEST_SUITE("core_language")
             {{"ko", "sv"}, "de"},
             {{}, "de"},
             {{"", "C", "POSIX"}, "de"},
-            {{"qps"}, "qps"},
+            {{std::string(kPseudoLanguage)}, kPseudoLanguage},
         };
         for (const Row& row : rows) {
             CAPTURE(row.chosen);
@@ -129,6 +131,18 @@ TEST_SUITE("core_language")
         CHECK(LanguageArgument(Args{"quelmar"}) == std::nullopt);
     }
 
+    TEST_CASE("the explicit choice beats the user's languages")
+    {
+        using List = std::vector<std::string>;
+        const List user{"fr-FR", "en"};
+        CHECK(WindowLanguage(std::nullopt, user) == "fr");
+        CHECK(WindowLanguage("ja", user) == "ja");
+        CHECK(WindowLanguage("pt-PT", user) == "pt_BR");
+        // An explicit code the program does not have asks for German, not for the list.
+        CHECK(WindowLanguage("xx", user) == "de");
+        CHECK(WindowLanguage(std::nullopt, List{}) == "de");
+    }
+
     TEST_CASE("an unknown or source language gives German")
     {
         CleanSlate slate;
@@ -143,21 +157,15 @@ TEST_SUITE("core_language")
         CHECK(Translate(text::kInductance) == u"Induktivität");
     }
 
-    TEST_CASE("failures, names and the announcement speak the current language")
+    TEST_CASE("names and the announcement speak the current language")
     {
         CleanSlate slate;
         SetLanguage("en");
-        // The typed text is put in as it is, a "%s" in it included.
-        CHECK(EConvertError(u"1%s,2").message() == u"'1%s,2' is not a valid floating point value"s);
-        CHECK(EInvalidOp().message() == u"Invalid floating point operation"s);
-        CHECK(EZeroDivide().message() == u"Floating point division by zero"s);
-        CHECK(EOverflow().message() == u"Floating point overflow"s);
         CHECK(AccessibleName(Control::Label2) == AccessibleName(Control::MaskEdit2));
         CHECK(AccessibleName(Control::RB2) == u"kHz, " + std::u16string(Translate(text::kResonanceUnit)));
         CHECK(ResultAnnouncement(u"22.4626924712059", u"pF", u"1.16392094021808", u"mH") ==
               u"Self-capacitance 22.4626924712059 pF, inductance 1.16392094021808 mH"s);
         SetLanguage("de");
-        CHECK(EConvertError(u"x").message() == u"'x' ist kein gültiger Gleitkommawert"s);
         CHECK(ResultAnnouncement(u"22,4626924712059", u"pF", u"1,16392094021808", u"mH") ==
               u"Eigenkapazität 22,4626924712059 pF, Induktivität 1,16392094021808 mH"s);
     }
@@ -172,10 +180,80 @@ TEST_SUITE("core_language")
         for (const ControlDescription& d : kControls) {
             CAPTURE(d.name);
             CHECK(layout[d.id].bounds.left == d.bounds.left);
-            CHECK(layout[d.id].bounds.width == d.bounds.width);
+            // The warning is as wide as its text, from its designed left edge.
+            CHECK(layout[d.id].bounds.width == (d.alert ? 29 * 5 + 8 * 3 : d.bounds.width));
             CHECK(layout[d.id].caption == InitialCaption(d.id));
         }
         CHECK(layout[Control::Label2].caption == u"Resonanzfrequenz (mit ext. C) ."s);
+    }
+
+    TEST_CASE("German in its designed faces keeps the designed places even where they measure wider")
+    {
+        CleanSlate slate;
+        // Label2's caption 168 against 155, as Wine's Tahoma draws it a little wider.
+        class DesignedFaces : public Proportional {
+        public:
+            DesignedFaces() : Proportional(6.0, 3.0) {}
+            bool DrawsDesignedFaces() const override { return true; }
+        };
+        const WindowLayout layout = LayOutWindow(DesignedFaces());
+        CHECK(layout.labelColumnGrowth == 0);
+        CHECK(layout.clientWidth == kMainWindow.clientWidth);
+        for (const ControlDescription& d : kControls) {
+            CAPTURE(d.name);
+            CHECK(layout[d.id].bounds.left == d.bounds.left);
+            CHECK(layout[d.id].bounds.top == d.bounds.top);
+            CHECK(layout[d.id].bounds.width == (d.alert ? 29 * 6 + 8 * 3 : d.bounds.width));
+            CHECK(layout[d.id].caption == InitialCaption(d.id));
+        }
+        // In another language the same faces give no designed places: the rule makes room.
+        SetLanguage("en");
+        CHECK(LayOutWindow(DesignedFaces()).labelColumnGrowth == 38);
+    }
+
+    TEST_CASE("the warning is as wide as its text and keeps its designed centre in every other language")
+    {
+        CleanSlate slate;
+        const Proportional measure(6.0, 3.0);
+        const Rect& designed = Describe(Control::Label6).bounds;
+        for (const std::string_view language : {"ja", "zh_CN", "en", "fr", "cs"}) {
+            CAPTURE(language);
+            SetLanguage(language);
+            const WindowLayout layout = LayOutWindow(measure);
+            const Rect& warning = layout[Control::Label6].bounds;
+            CHECK(warning.width == int(std::ceil(measure.Width(layout[Control::Label6].caption, kWarningFont))));
+            const int centre = designed.left + designed.width / 2 + layout.labelColumnGrowth / 2;
+            CHECK(std::abs(warning.left + warning.width / 2 - centre) <= 1);
+        }
+        // Chinese and Japanese warnings are narrower than designed, English's wider.
+        SetLanguage("ja");
+        CHECK(LayOutWindow(measure)[Control::Label6].bounds.width < designed.width);
+        SetLanguage("en");
+        const WindowLayout wide = LayOutWindow(Proportional(8.0, 3.0));
+        CHECK(wide[Control::Label6].bounds.width > designed.width);
+        const int centre = designed.left + designed.width / 2 + wide.labelColumnGrowth / 2;
+        CHECK(std::abs(wide[Control::Label6].bounds.left + wide[Control::Label6].bounds.width / 2 - centre) <= 1);
+    }
+
+    TEST_CASE("the leader dots are counted from one dot, not measured one at a time")
+    {
+        CleanSlate slate;
+        SetLanguage("en");
+        // Counts the measures; narrow dots leave a wide column many dots to fill.
+        class Counting : public Proportional {
+        public:
+            Counting() : Proportional(2.0, 1.0) {}
+            double Width(std::u16string_view text, const FontDescription& font) const override
+            {
+                ++calls;
+                return Proportional::Width(text, font);
+            }
+            mutable int calls = 0;
+        };
+        const Counting counting;
+        const WindowLayout layout = LayOutWindow(counting);
+        CHECK(layout[Control::Label1].caption.ends_with(std::u16string(40, u'.')));
+        CHECK(counting.calls < 40);
     }
 
     TEST_CASE("German drawn wider than designed widens the column and keeps its captions")
@@ -253,7 +331,7 @@ TEST_SUITE("core_language")
                 if (a.kind == ControlKind::PushButton)
                     CHECK(measure.Width(placed.caption, *a.font) + 2 * kButtonCaptionMargin <= placed.bounds.width);
                 for (const ControlDescription& b : kControls) {
-                    // The Parts' Label2 ends one pixel into its field; a label's own
+                    // The designed Label2 ends one pixel into its field; a label's own
                     // field is compared by the column rule instead.
                     if (a.id >= b.id || !IsOnWindow(a.id) || !IsOnWindow(b.id) || a.labels == b.id)
                         continue;

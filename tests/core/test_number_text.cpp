@@ -34,8 +34,9 @@ std::string ReadOutcome(const std::u16string& text)
     try {
         return Bits(ReadNumberText(text));
     } catch (const EConvertError& failure) {
-        if (failure.message() != u"'" + text + u"' ist kein gültiger Gleitkommawert")
-            return "wrong message: " + Utf8(failure.message()).substr(0, 80);
+        // The text is carried as it was read, for the message to quote.
+        if (failure.argument() != text)
+            return "wrong text: " + Utf8(failure.argument()).substr(0, 80);
         return kInvalid;
     }
 }

@@ -16,6 +16,8 @@
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
 #include "tests/core/core_testing.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 
 using namespace quelmar;
 using namespace quelmar::testing;
@@ -105,7 +107,7 @@ private:
         try {
             GuardRange(*this, field);
         } catch (const Exception& failure) {
-            log.push_back("report " + Utf8(failure.message()));
+            log.push_back("report " + Utf8(FailureMessage(failure, kSourceLanguage)));
         }
     }
 

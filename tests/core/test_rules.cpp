@@ -15,6 +15,9 @@
 #include "platform/failures.h"
 #include "platform/guarded.h"
 #include "tests/core/core_testing.h"
+#include "text/failure_text.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 using namespace quelmar;
 using namespace quelmar::testing;
@@ -43,27 +46,67 @@ TEST_SUITE("core_rules")
     {
         struct Row {
             std::string_view name;
+            std::string_view language;
             std::u16string message;
             std::u16string shown;
         };
         const Row rows[] = {
-            {"full stop", u"Ende.", u"Ende."},
-            {"comma", u"Ende,", u"Ende,"},
-            {"hyphen", u"Ende-", u"Ende-"},
-            {"parenthesis", u"Ende)", u"Ende)"},
-            {"exclamation", u"Ende!", u"Ende!"},
-            {"blank", u"Ende ", u"Ende "},
-            {"U+002E", u"x\u002E", u"x\u002E"},
-            {"U+002F", u"x\u002F", u"x\u002F."},
-            {"U+0000", std::u16string(1, u'\0'), std::u16string(1, u'\0')},
-            {"digit", u"Fehler 7", u"Fehler 7."},
-            {"umlaut", u"Fehler ä", u"Fehler ä."},
-            {"quote", u"'' ist kein gültiger Gleitkommawert", u"'' ist kein gültiger Gleitkommawert."},
-            {"empty", u"", u""},
+            {"full stop", "de", u"Ende.", u"Ende."},
+            {"comma", "de", u"Ende,", u"Ende,"},
+            {"hyphen", "de", u"Ende-", u"Ende-"},
+            {"parenthesis", "de", u"Ende)", u"Ende)"},
+            {"exclamation", "de", u"Ende!", u"Ende!"},
+            {"blank", "de", u"Ende ", u"Ende "},
+            {"U+002E", "de", u"x\u002E", u"x\u002E"},
+            {"U+002F", "de", u"x\u002F", u"x\u002F."},
+            {"U+0000", "de", std::u16string(1, u'\0'), std::u16string(1, u'\0')},
+            {"digit", "de", u"Fehler 7", u"Fehler 7."},
+            {"umlaut", "de", u"Fehler ä", u"Fehler ä."},
+            {"quote", "de", u"'' ist kein gültiger Gleitkommawert", u"'' ist kein gültiger Gleitkommawert."},
+            {"empty", "de", u"", u""},
+            // Only Chinese and Japanese end a sentence in the ideographic full stop.
+            {"English", "en", u"Floating point overflow", u"Floating point overflow."},
+            {"French parenthesis", "fr", u"Fin)", u"Fin)"},
+            {"Russian", "ru", u"Переполнение", u"Переполнение."},
+            {"pseudo-language", "qps", u"[Éŕŕöŕ ··]", u"[Éŕŕöŕ ··]."},
+            {"Chinese", "zh_CN", u"浮点溢出", u"浮点溢出。"},
+            {"Chinese full stop", "zh_CN", u"浮点溢出。", u"浮点溢出。"},
+            {"Chinese ASCII full stop", "zh_CN", u"浮点溢出.", u"浮点溢出。"},
+            {"Chinese exclamation", "zh_CN", u"错误！", u"错误！"},
+            {"Chinese quote", "zh_CN", u"“1,2” 不是有效的浮点值", u"“1,2” 不是有效的浮点值。"},
+            {"Japanese", "ja", u"オーバーフロー", u"オーバーフロー。"},
+            {"Japanese question", "ja", u"なぜ？", u"なぜ？"},
+            {"Japanese parenthesis", "ja", u"エラー（C0）", u"エラー（C0）。"},
+            {"Japanese ASCII parenthesis", "ja", u"エラー (C0)", u"エラー (C0)。"},
+            {"Japanese empty", "ja", u"", u""},
         };
         for (const Row& row : rows) {
             INFO(row.name);
-            CHECK(ReportText(row.message) == row.shown);
+            CHECK(ReportText(row.message, row.language) == row.shown);
+        }
+    }
+
+    TEST_CASE_FIXTURE(CleanSlate, "a failure is put into words in the language it is reported in")
+    {
+        const EConvertError notANumber(u"1%s,2");
+        // Raised under one language, reported in another: the words follow the report.
+        SetLanguage("en");
+        const EOverflow overflow;
+        SetLanguage("de");
+        CHECK(ReportText(overflow, "en") == u"Floating point overflow."s);
+        CHECK(ReportText(overflow, "de") == u"Gleitkommaüberlauf."s);
+        // The typed text is put in as it is, a "%s" in it included.
+        CHECK(FailureMessage(notANumber, "de") == u"'1%s,2' ist kein gültiger Gleitkommawert"s);
+        CHECK(FailureMessage(notANumber, "en") == u"'1%s,2' is not a valid floating point value"s);
+        for (const std::string_view language : Languages()) {
+            CAPTURE(language);
+            const std::u16string shown = ReportText(EInvalidOp(FailureKind::kZeroSelfCapacitance), language);
+            CHECK(shown.starts_with(Translate(text::kZeroSelfCapacitance, language)));
+            if (language == "zh_CN" || language == "ja") {
+                CHECK(shown.ends_with(u"。"));
+                CHECK_FALSE(shown.ends_with(u"。。"));
+                CHECK(shown.find(u"。.") == std::u16string::npos);
+            }
         }
     }
 
@@ -217,7 +260,8 @@ TEST_SUITE("core_rules")
         };
         const Row rows[] = {
             {"the program's failure", [] { throw EZeroDivide(); }, u"Gleitkommadivision durch Null"},
-            {"a message of its own", [] { throw EInvalidOp(u"Ende)"); }, u"Ende)"},
+            {"a message of its own", [] { throw EInvalidOp(FailureKind::kZeroSelfCapacitance); },
+             std::u16string(text::kZeroSelfCapacitance)},
             {"out of memory", [] { throw std::bad_alloc(); }, u"Zu wenig Arbeitsspeicher"},
             {"a standard exception", [] { throw std::runtime_error("x"); }, u"Unerwarteter Fehler"},
             {"anything else", [] { throw 7; }, u"Unerwarteter Fehler"},
@@ -231,13 +275,14 @@ TEST_SUITE("core_rules")
                     row.fail();
                     after = true;
                 },
-                [&](std::u16string_view message) { reports.emplace_back(message); });
+                [&](const Exception& failure) { reports.push_back(FailureMessage(failure, "de")); });
             CHECK_FALSE(after);
             CHECK(reports == std::vector<std::u16string>{row.reported});
         }
         std::vector<std::u16string> reports;
         bool ran = false;
-        RunGuarded([&] { ran = true; }, [&](std::u16string_view message) { reports.emplace_back(message); });
+        RunGuarded([&] { ran = true; },
+                   [&](const Exception& failure) { reports.push_back(FailureMessage(failure, "de")); });
         CHECK(ran);
         CHECK(reports.empty());
     }

@@ -276,7 +276,8 @@ def language_argument(s):
     """--language beats the system's languages; the decimal mark stays the regional format's."""
     s.start_program(locale={"LANG": "en_US.UTF-8"}, args=["--language", "ja"])
     s.screenshot("ja")
-    _expect_start_in(s, "984.3", None, "'' は有効な浮動小数点数ではありません.")
+    # A Japanese sentence ends in the ideographic full stop, once.
+    _expect_start_in(s, "984.3", None, "'' は有効な浮動小数点数ではありません。")
     s.screenshot("ja-failure-box")
     close_box_with_return(s)
     close_and_expect_exit_zero(s)

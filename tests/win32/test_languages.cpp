@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -16,10 +17,11 @@
 #include "form/window_description.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
-#include "platform/language.h"
-#include "platform/texts.h"
 #include "tests/core/core_testing.h"
 #include "tests/win32/com_testing.h"
+#include "text/failure_text.h"
+#include "text/language.h"
+#include "text/texts.h"
 #include "win32/application.h"
 #include "win32/message_loop.h"
 #include "win32/text.h"
@@ -333,6 +335,17 @@ TEST_CASE("in every language each text fits its control, in a face that has its 
             }
         }
 
+        // The warning, as wide as its text, keeps the designed centre, moved by half of any
+        // growth of the labels' column (which moves the fields).
+        if (language != kSourceLanguage) {
+            const Rect& designed = Describe(Control::Label6).bounds;
+            const double growth =
+                PlaceOf(window.control(Control::MaskEdit1)).left / scale - Describe(Control::MaskEdit1).bounds.left;
+            const RECT warning = PlaceOf(window.control(Control::Label6));
+            const double centre = (designed.left + designed.width / 2.0 + growth / 2.0) * scale;
+            CHECK(std::abs((warning.left + warning.right) / 2.0 - centre) <= 1.5 * scale);
+        }
+
         if (const std::wstring path = ScreenshotPath(language, ""); !path.empty())
             SaveScreenshot(window.handle(), path);
         window.showWarning();
@@ -373,7 +386,12 @@ TEST_CASE("in every language a Calculate gives the German digits, and a failure 
         window.setText(kSavedFreq2, u"a%sb");
         const std::u16string message = box.text();
         // The typed text is quoted as typed, in the language's own words around it.
-        CHECK(message == ReportText(Substitute(Translate(text::kNotANumber), u"%s", u"a%sb")));
+        CHECK(message == ReportText(Substitute(Translate(text::kNotANumber), u"%s", u"a%sb"), language));
+        // A sentence ends once, in the language's own full stop.
+        const bool ideographic = language == "zh_CN" || language == "ja";
+        CHECK(message.ends_with(ideographic ? u"。" : u"."));
+        CHECK_FALSE(message.ends_with(u"。。"));
+        CHECK(message.find(u"。.") == std::u16string::npos);
         if (language == kSourceLanguage)
             germanMessage = message;
         else

@@ -17,7 +17,7 @@
 #include "win32/application.h"
 #include "win32/text.h"
 #include "win32/tquelmar.h"
-#include "win32/window_procedure.h"
+#include "win32/window_subclass.h"
 
 namespace quelmar {
 
@@ -213,10 +213,10 @@ template <char Name>
 LRESULT CALLBACK NotingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_USER) {
-        const auto* data = static_cast<const int*>(DataInFront(window, NotingProcedure<Name>));
+        const auto* data = static_cast<const int*>(SubclassData(window, NotingProcedure<Name>));
         passed.emplace_back(Name, data ? *data : 0);
     }
-    return CallNextProcedure(NotingProcedure<Name>, window, message, wParam, lParam);
+    return CallPreviousProcedure(NotingProcedure<Name>, window, message, wParam, lParam);
 }
 
 }  // namespace
@@ -225,23 +225,23 @@ TEST_CASE("procedures in front of a window each run once, newest first, then the
 {
     const HWND window = CreateWindowExW(0, L"STATIC", L"Text", 0, 0, 0, 50, 20, nullptr, nullptr, nullptr, nullptr);
     int one = 1, two = 2, three = 3;
-    PutInFront(window, NotingProcedure<'a'>, &one);
-    PutInFront(window, NotingProcedure<'b'>, &two);
+    SubclassWindow(window, NotingProcedure<'a'>, &one);
+    SubclassWindow(window, NotingProcedure<'b'>, &two);
     // Again in front of the same window: new data, not a second place in the chain.
-    PutInFront(window, NotingProcedure<'a'>, &three);
+    SubclassWindow(window, NotingProcedure<'a'>, &three);
 
     passed.clear();
     SendMessageW(window, WM_USER, 0, 0);
     CHECK(passed == std::vector<std::pair<char, int>>{{'b', 2}, {'a', 3}});
     CHECK(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0) == 4);
 
-    ForgetData(NotingProcedure<'a'>, &three);
+    ForgetSubclassData(NotingProcedure<'a'>, &three);
     passed.clear();
     SendMessageW(window, WM_USER, 0, 0);
     CHECK(passed == std::vector<std::pair<char, int>>{{'b', 2}, {'a', 0}});
 
     DestroyWindow(window);
-    CHECK(DataInFront(window, NotingProcedure<'b'>) == nullptr);
+    CHECK(SubclassData(window, NotingProcedure<'b'>) == nullptr);
 }
 
 TEST_CASE("a screen reader hears the window's alerts and gets its names, before and after it first asks")

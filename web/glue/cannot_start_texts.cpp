@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/language.h"
-#include "platform/texts.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "form/window_description.h"
 #include "platform/guarded.h"
-#include "platform/language.h"
-#include "platform/texts.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 namespace quelmar {
 
@@ -107,16 +107,6 @@ std::u16string_view KindName(ControlKind kind)
     return u"";
 }
 
-std::u16string_view ColourName(TextColour colour)
-{
-    switch (colour) {
-    case TextColour::Result: return u"result";
-    case TextColour::Warning: return u"warning";
-    case TextColour::System: break;
-    }
-    return u"system";
-}
-
 // The order of Tab is sent once, as the core derives it (focusOrder), not as
 // each control's tab order.
 void WriteControlName(JsonWriter& json, std::optional<Control> control)
@@ -140,8 +130,6 @@ void WriteControl(JsonWriter& json, const ControlDescription& d, const ControlPl
     json.open(u'{');
     json.key(u"name").string(d.name);
     json.key(u"kind").string(KindName(d.kind));
-    json.key(u"panel");
-    WriteControlName(json, d.panel);
     json.key(u"bounds").open(u'[').number(placed.bounds.left).number(placed.bounds.top);
     json.number(placed.bounds.width).number(placed.bounds.height).close(u']');
     json.key(u"caption").string(placed.caption);
@@ -151,12 +139,9 @@ void WriteControl(JsonWriter& json, const ControlDescription& d, const ControlPl
     WriteOptional(json, d.textPosition ? std::optional<int>(*d.textPosition) : std::nullopt);
     json.key(u"unitButton");
     WriteOptional(json, d.unitButton);
-    json.key(u"labels");
-    WriteControlName(json, d.labels);
     json.key(u"unitOf");
     WriteControlName(json, d.unitOf);
     json.key(u"checked").boolean(d.checked);
-    json.key(u"visible").boolean(d.visible);
     // The warning is announced as an alert when it is shown.
     json.key(u"alert").boolean(d.alert);
     json.close(u'}');
@@ -168,7 +153,6 @@ void WriteFont(JsonWriter& json, std::u16string_view name, const FontDescription
     json.key(u"face").string(font.face);
     json.key(u"pixelHeight").number(font.pixelHeight);
     json.key(u"bold").boolean(font.bold);
-    json.key(u"colour").string(ColourName(font.colour));
     json.close(u'}');
 }
 

@@ -14,8 +14,9 @@ std::u16string_view FontName(const FontDescription* font);
 // captions measured by `measure`), its focus order and what the page needs
 // besides (fonts, colours, the design text height, the language's tag, the
 // failure box's button, the fall-back failure message) as one JSON object,
-// from which the page builds its elements. Captions and accessible names are
-// those of the moment: the initial texts carry the decimal mark in force.
+// whose texts and places the page gives the elements its build put in.
+// Captions and accessible names are those of the moment: the initial texts
+// carry the decimal mark in force.
 //   {"window":{"name":"Quelmar","caption":"Quelmar","width":468,"height":397},
 //    "controls":[{"name":"Label1","kind":"label",...},...],"focusOrder":["MaskEdit1",...],...}
 std::u16string DescriptionJson(const TextMeasure& measure);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,8 @@
 #include "platform/event_pump.h"
 #include "platform/failures.h"
 #include "platform/guarded.h"
-#include "platform/language.h"
+#include "text/failure_text.h"
+#include "text/language.h"
 #include "web/glue/description_json.h"
 
 // THE PAGE, as its script offers it (Module.page). Texts cross as UTF-16 code
@@ -91,9 +94,9 @@ std::u16string& Title()
     return title;
 }
 
-void Report(std::u16string_view message)
+void Report(const Exception& failure)
 {
-    const std::u16string text = ReportText(message);
+    const std::u16string text = ReportText(failure, CurrentLanguage());
     page_report(Title().data(), int(Title().size()), text.data(), int(text.size()));
 }
 
@@ -211,19 +214,22 @@ EMSCRIPTEN_KEEPALIVE void quelmar_load_decimal_mark(const char16_t* separator, i
     LoadDecimalMark(std::u16string_view(separator, std::size_t(length)));
 }
 
-// Chooses the language from the user's codes, one a line (BCP 47 or POSIX),
-// by the program's rule; a code the program does not have counts for none.
+// Chooses the language by the program's rule from the page's explicit choice
+// (?lang=, the first line; empty when none) and then the user's codes, one a
+// line (BCP 47 or POSIX).
 EMSCRIPTEN_KEEPALIVE void quelmar_choose_language(const char16_t* codes, int length)
 {
     Guarded([&] {
-        std::vector<std::string> languages(1);
+        std::vector<std::string> lines(1);
         for (const char16_t unit : std::u16string_view(codes, std::size_t(length))) {
             if (unit == u'\n')
-                languages.emplace_back();
+                lines.emplace_back();
             else
-                languages.back() += unit < 0x80 ? char(unit) : '?';
+                lines.back() += unit < 0x80 ? char(unit) : '?';
         }
-        SetLanguage(ChooseLanguage(languages));
+        const std::optional<std::string> choice =
+            lines.front().empty() ? std::nullopt : std::optional<std::string>(lines.front());
+        SetLanguage(WindowLanguage(choice, std::span(lines).subspan(1)));
     });
 }
 
@@ -320,7 +326,7 @@ EMSCRIPTEN_KEEPALIVE void quelmar_finish_guard(int position)
 }
 
 // What escapes the page's own script is reported like any other failure.
-EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(Translate(text::kUnexpectedFailure)); }
+EMSCRIPTEN_KEEPALIVE void quelmar_report_unexpected() { Report(Exception(FailureKind::kUnexpected)); }
 
 // The failure box's caption, and its text for `message`: the page keeps them
 // for a failure of the core itself, when it has to report without it.
@@ -334,7 +340,7 @@ EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_title(int* length)
 EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_report_text(const char16_t* message, int length, int* outLength)
 {
     std::u16string text;
-    Guarded([&] { text = ReportText(std::u16string_view(message, std::size_t(length))); });
+    Guarded([&] { text = ReportText(std::u16string_view(message, std::size_t(length)), CurrentLanguage()); });
     return Returned(std::move(text), outLength);
 }
 }

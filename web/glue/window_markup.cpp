@@ -89,7 +89,7 @@ public:
             markup += " style=\"width:" + Px(kMainWindow.clientWidth) + ";height:" + Px(kMainWindow.clientHeight) +
                       ";font:" + CssFont(kWindowFont) + "\"";
         }
-        // No white space between the elements: the page's script built them so.
+        // No white space between the elements: the window holds its elements and nothing else.
         markup += ">";
         for (const Control control : order())
             markup += element(control);
@@ -97,9 +97,10 @@ public:
     }
 
 private:
-    // The order in which the page's script used to build the elements: the
-    // labels that name nothing, then the focus order with each field's label
-    // before it and each result's unit after it, then the rest.
+    // The elements' order in the document, which a screen reader's browse
+    // mode follows: the labels that name nothing, then the focus order with
+    // each field's label before it and each result's unit after it, then the
+    // rest.
     std::vector<Control> order()
     {
         for (const ControlDescription& d : kControls) {

@@ -341,11 +341,14 @@ function moveInGroup(event) {
 
 // LANGUAGE: ?lang=CODE, else the browser's languages; the core chooses.
 
+function browserLanguages() {
+  return navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language];
+}
+
+// The languages as the page asks for them: ?lang=CODE, else the browser's.
 function userLanguages() {
   const asked = new URLSearchParams(location.search).get('lang');
-  if (asked)
-    return [asked];
-  return navigator.languages && navigator.languages.length ? [...navigator.languages] : [navigator.language];
+  return asked ? [asked] : browserLanguages();
 }
 
 // The core's language and the window's fonts, before anything is measured:
@@ -363,8 +366,10 @@ function describe() {
   return JSON.parse(core.takeText(core._quelmar_description));
 }
 
+// The explicit ?lang= first (an empty line when none), then the browser's.
 function chooseLanguage() {
-  core.callWithText(core._quelmar_choose_language, userLanguages().join('\n'), false);
+  const asked = new URLSearchParams(location.search).get('lang') || '';
+  core.callWithText(core._quelmar_choose_language, [asked, ...browserLanguages()].join('\n'), false);
 }
 
 // The texts the page keeps for a failure of the core itself, and the failure box's button.
@@ -511,10 +516,11 @@ function loadCore() {
 }
 
 // The style sheet's faces load meanwhile too: the hidden warning's would
-// otherwise wait for the layout to ask for it.
+// otherwise wait for the layout to ask for it. A face that does not load
+// leaves the system's in its place; the console says which.
 function loadFaces() {
   if (document.fonts)
-    document.fonts.forEach((face) => face.load().catch(() => {}));
+    document.fonts.forEach((face) => face.load().catch((error) => console.warn(`face ${face.family} did not load`, error)));
 }
 
 const loading = typeof WebAssembly === 'object'

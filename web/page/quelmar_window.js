@@ -60,7 +60,8 @@ export function attach(description, root) {
   return built;
 }
 
-// The same window in another language: its texts, places and sizes.
+// The same window in another language: its texts (the page's fit() then
+// applies the places and sizes).
 export function retext(built, description) {
   built.description = description;
   setTexts(built, description);

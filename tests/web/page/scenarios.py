@@ -4,10 +4,13 @@ them with the browser language each starts in, and for a scenario that needs
 one engine's own protocol, the engines it runs in."""
 
 import gettext
+import html
 import os
+import re
 import subprocess
 import tempfile
 import time
+import urllib.request
 
 from browser import SHIFT, Failure, wait_for
 
@@ -438,8 +441,12 @@ def cannot_start(b, server, shots):
         b.send('Network.setBlockedURLs', urls=['*quelmar_core.wasm*'])
         return lambda: b.send('Network.setBlockedURLs', urls=[])
 
-    # The message is the language's: the browser's German, or the one that ?lang= asks for.
-    german = 'Quelmar kann in diesem Browser nicht starten: WebAssembly fehlt oder eine Datei kam nicht vollständig an.'
+    # The message is the language's: the browser's German, or the one that ?lang= asks for. The
+    # German one stands in the page as the build assembled it, from the catalogue.
+    with urllib.request.urlopen(server.url(PAGE)) as response:
+        page = response.read().decode('utf-8')
+    german = html.unescape(re.search(r'<p id="CannotStart"[^>]*>([^<]*)</p>', page).group(1))
+    check(german.startswith('Quelmar '), f'the assembled page has no German cannot-start message: {german!r}')
     for name, arrange, code in (('no-webassembly', without_webassembly, 'de'),
                                 ('broken-download', broken_download, 'fr')):
         undo = arrange()
@@ -467,8 +474,9 @@ PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 
 
 
 def languages():
-    with open(os.path.join(PO, 'LINGUAS')) as f:
-        listed = [word for line in f for word in line.split('#')[0].split()]
+    """German, the build's list of po/LINGUAS (QUELMAR_LANGUAGES names the file), the pseudo-language."""
+    with open(os.environ['QUELMAR_LANGUAGES']) as f:
+        listed = f.read().split()
     return ['de'] + listed + ['qps']
 
 
@@ -483,8 +491,16 @@ def catalogue(code):
             return gettext.GNUTranslations(f)
 
 
-def report_text(message):
-    return message if message and ord(message[-1]) <= 0x2E else message + '.'
+IDEOGRAPHIC_FULL_STOP = ('zh_CN', 'ja')
+
+
+def report_text(message, code):
+    """A failure box's text: Chinese and Japanese end the sentence in one "。", the rest in "."."""
+    if code not in IDEOGRAPHIC_FULL_STOP:
+        return message if not message or ord(message[-1]) <= 0x2E else message + '.'
+    if not message or message[-1] in '。！？':
+        return message
+    return (message[:-1] if message.endswith('.') else message) + '。'
 
 
 def every_language(b, server, shots):
@@ -510,11 +526,14 @@ def every_language(b, server, shots):
         b.click('Button1')
         shown = wait_for('the failure box', lambda: dialog(b), timeout=10)
         b.screenshot(shots(f'{code}-failure'))
-        message = report_text(translations.gettext(german) if translations else german)
+        message = report_text(translations.gettext(german) if translations else german, code)
         if code == 'qps':
-            check(shown[1] != report_text(german) and shown[1], f'qps: the failure box says {shown[1]!r}')
+            check(shown[1] != report_text(german, 'de') and shown[1], f'qps: the failure box says {shown[1]!r}')
         else:
             check(shown[1] == message, f'{code}: the failure box says {shown[1]!r}, expected {message!r}')
+        ending = '。' if code in IDEOGRAPHIC_FULL_STOP else '.'
+        check(shown[1].endswith(ending) and not shown[1].endswith('。。') and '。.' not in shown[1],
+              f'{code}: the failure box ends its sentence wrongly: {shown[1]!r}')
         ok = b.text('FailureOk')
         check(ok == (translations.gettext('OK') if translations else 'OK') or code == 'qps', f'{code}: OK reads {ok!r}')
         b.key('Enter')

@@ -1,8 +1,8 @@
-#include "platform/language.h"
+#include "text/language.h"
 
 #include <algorithm>
 
-#include "platform/language_table.h"
+#include "text/language_table.h"
 
 namespace quelmar {
 
@@ -106,6 +106,13 @@ std::string_view ChooseLanguage(std::span<const std::string> userLanguages)
     return deferred.empty() ? kSourceLanguage : deferred;
 }
 
+std::string_view WindowLanguage(const std::optional<std::string>& choice, std::span<const std::string> userLanguages)
+{
+    if (choice)
+        return ChooseLanguage(std::span(&*choice, 1));
+    return ChooseLanguage(userLanguages);
+}
+
 std::vector<std::string> GettextLanguages(const char* language, const char* lcAll, const char* lcMessages,
                                           const char* lang)
 {
@@ -144,11 +151,7 @@ std::optional<std::string> LanguageArgument(std::span<const std::string> argumen
     return std::nullopt;
 }
 
-void SetLanguage(std::string_view code)
-{
-    const std::string requested(code);
-    current = ChooseLanguage(std::span(&requested, 1));
-}
+void SetLanguage(std::string_view code) { current = WindowLanguage(std::string(code), {}); }
 
 std::string_view CurrentLanguage() { return current; }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // The language the program speaks. German is the source and the fallback;
-// the others come from po/*.po, turned into a table at build time. Every
-// window chooses one at start (or when its user's list changes) and the core
-// gives each text in it: Translate() for a source text of platform/texts.h.
+// the translations of po/*.po and the pseudo-language are a table that the
+// build makes (tools/language_table.py). Every window chooses one at start
+// (or when its user's list changes) with WindowLanguage(), and the core gives
+// each text in it: Translate() for a source text of text/texts.h.
 
 #include <optional>
 #include <span>
@@ -32,6 +33,15 @@ std::vector<std::string_view> Languages();
 //   ChooseLanguage({"ko", "sv"})      -> "de"
 std::string_view ChooseLanguage(std::span<const std::string> userLanguages);
 
+// The language a window speaks: the explicit choice (a desktop program's
+// "--language", the page's "?lang=") when there is one, by the rule above for
+// that one code, so that an unknown code gives German; else the first of the
+// user's languages that the program has.
+//   WindowLanguage("fr", {"en"})        -> "fr"
+//   WindowLanguage("xx", {"en"})        -> "de"
+//   WindowLanguage(nullopt, {"pt-PT"})  -> "pt_BR"
+std::string_view WindowLanguage(const std::optional<std::string>& choice, std::span<const std::string> userLanguages);
+
 // The user's languages as gettext orders them on Linux: LANGUAGE (a colon
 // list), then the first set of LC_ALL, LC_MESSAGES and LANG. Under the C or
 // POSIX locale gettext ignores LANGUAGE, and the list is empty. A null or
@@ -50,7 +60,7 @@ std::string_view CurrentLanguage();
 // The current language as a BCP 47 tag ("pt-BR"), for documents that say theirs.
 std::string CurrentLanguageTag();
 
-// A source text of platform/texts.h in the current language; the source text
+// A source text of text/texts.h in the current language; the source text
 // itself where the language has no translation of it.
 std::u16string_view Translate(std::u16string_view source);
 std::u16string_view Translate(std::u16string_view source, std::string_view language);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The translations, generated at build time from po/*.po by msgfmt and
-// tools/language_table.py (see platform/CMakeLists.txt). Read through
-// platform/language.h; the tests read the table itself.
+// tools/language_table.py (see text/CMakeLists.txt). Read through
+// text/language.h; the tests read the table itself.
 
 #include <span>
 #include <string_view>
@@ -22,7 +22,7 @@ struct Catalogue {
 // One per language of po/LINGUAS, in its order, then the pseudo-language.
 extern const std::span<const Catalogue> kCatalogues;
 
-// Every source text of the template (platform/texts.h), for the tests.
+// Every source text of the template (text/texts.h), for the tests.
 extern const std::span<const std::u16string_view> kSourceTexts;
 
 }  // namespace quelmar::catalogue
