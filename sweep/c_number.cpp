@@ -124,7 +124,7 @@ double DecimalValue(std::string_view digits)
     double value = 0;
     in >> value;
     if (in.fail())
-        return std::numeric_limits<double>::infinity();
+        return DecimalExponent(digits) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return value;
 #endif
 }

@@ -22,8 +22,12 @@ std::vector<double> LocalNoise(const std::vector<double>& b)
     if (n < 4)
         return noise;
     std::vector<double> d3(n - 3);
-    for (std::size_t j = 0; j + 3 < n; ++j)
+    for (std::size_t j = 0; j + 3 < n; ++j) {
         d3[j] = std::fabs(b[j + 3] - 3 * b[j + 2] + 3 * b[j + 1] - b[j]);
+        // Values near the largest double overflow here; a NaN would break the ordering below.
+        if (std::isnan(d3[j]))
+            d3[j] = HUGE_VAL;
+    }
     const double scale = 1.0 / (0.6745 * std::sqrt(20.0));
     std::vector<double> window;
     for (std::size_t i = 0; i < n; ++i) {
@@ -42,25 +46,36 @@ double LinearRoot(double f0, double b0, double f1, double b1) { return f0 + (f1 
 // The interpolation runs on f·Im(Y) over f²: for a lossless coil that is
 // ω²·C0 − 1/L, a straight line, so that a cubic through four points follows a
 // lossy one closely too, where a cubic in f itself misses by 1e-4 on a coarse
-// sweep. Positions are taken relative to the point below the crossing, so
-// that the differences stay exact.
-struct Transformed {
-    double x;  // f² − f[a]²
-    double y;  // f·Im(Y)
+// sweep. Frequencies are scaled by the point above the crossing (f² of a
+// large one would overflow) and taken relative to the point below it.
+struct Frame {
+    double base;   // f[a] / scale
+    double scale;  // f[a+1] > 0
 };
 
-Transformed Transform(const std::vector<double>& f, const std::vector<double>& b, std::size_t i, std::size_t a)
+struct Transformed {
+    double x;  // (f/scale)² − base²
+    double y;  // f/scale · Im(Y)
+};
+
+Transformed Transform(const std::vector<double>& f, const std::vector<double>& b, std::size_t i, Frame frame)
 {
-    return {(f[i] - f[a]) * (f[i] + f[a]), f[i] * b[i]};
+    const double u = f[i] / frame.scale;
+    return {(u - frame.base) * (u + frame.base), u * b[i]};
 }
+
+Frame FrameAt(const std::vector<double>& f, std::size_t a) { return {f[a] / f[a + 1], f[a + 1]}; }
+
+double FromTransformed(double x, Frame frame) { return frame.scale * std::sqrt(frame.base * frame.base + x); }
 
 // The root in [f[a], f[a+1]] of the cubic through points first … first+3
 // (b[a] < 0 <= b[a+1]), found by bisection of the polynomial in Lagrange form.
 double CubicRoot(const std::vector<double>& f, const std::vector<double>& b, std::size_t first, std::size_t a)
 {
+    const Frame frame = FrameAt(f, a);
     std::array<Transformed, 4> p{};
     for (std::size_t k = 0; k < 4; ++k)
-        p[k] = Transform(f, b, first + k, a);
+        p[k] = Transform(f, b, first + k, frame);
     auto value = [&](double t) {
         double sum = 0;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -73,14 +88,15 @@ double CubicRoot(const std::vector<double>& f, const std::vector<double>& b, std
         }
         return sum;
     };
-    double lo = 0, hi = Transform(f, b, a + 1, a).x;
+    double lo = 0, hi = Transform(f, b, a + 1, frame).x;
     for (int i = 0; i < 200; ++i) {
         const double mid = lo + (hi - lo) / 2;
-        if (mid <= lo || mid >= hi)
+        if (!(mid > lo && mid < hi))
             break;
         (value(mid) < 0 ? lo : hi) = mid;
     }
-    return std::sqrt(f[a] * f[a] + (lo + (hi - lo) / 2));
+    const double root = FromTransformed(lo + (hi - lo) / 2, frame);
+    return std::isfinite(root) ? std::clamp(root, f[a], f[a + 1]) : f[a] + (f[a + 1] - f[a]) / 2;
 }
 
 struct Located {
@@ -117,16 +133,17 @@ Located LocateSpread(const std::vector<double>& f, const std::vector<double>& b,
     const std::size_t from = first > span ? first - span : 0;
     const std::size_t to = std::min(f.size() - 1, last + span);
     const double m = double(to - from + 1);
+    const Frame frame = FrameAt(f, first);
     double sx = 0, sy = 0;
     for (std::size_t i = from; i <= to; ++i) {
-        const Transformed p = Transform(f, b, i, first);
+        const Transformed p = Transform(f, b, i, frame);
         sx += p.x;
         sy += p.y;
     }
     const double mx = sx / m, my = sy / m;
     double sxx = 0, sxy = 0;
     for (std::size_t i = from; i <= to; ++i) {
-        const Transformed p = Transform(f, b, i, first);
+        const Transformed p = Transform(f, b, i, frame);
         sxx += (p.x - mx) * (p.x - mx);
         sxy += (p.x - mx) * (p.y - my);
     }
@@ -134,18 +151,17 @@ Located LocateSpread(const std::vector<double>& f, const std::vector<double>& b,
     const double x0 = mx - my / slope;
     double residuals = 0;
     for (std::size_t i = from; i <= to; ++i) {
-        const Transformed p = Transform(f, b, i, first);
+        const Transformed p = Transform(f, b, i, frame);
         const double r = p.y - (my + slope * (p.x - mx));
         residuals += r * r;
     }
     const double spread = std::sqrt(residuals / std::max(1.0, m - 2));
-    const double root2 = f[first] * f[first] + x0;
-    const double root = root2 > 0 ? std::sqrt(root2) : 0;
+    const double root = FromTransformed(x0, frame);
     if (!(slope > 0) || !(root >= f[first]) || !(root <= f[last]))
         return {f[first] + (f[last] - f[first]) / 2, (f[last] - f[first]) / 2};
     // The standard error of the line's zero, from f² back to f.
     const double errorX = spread / slope * std::sqrt(1 / m + (x0 - mx) * (x0 - mx) / sxx);
-    return {root, errorX / (2 * root)};
+    return {root, errorX / (2 * root / frame.scale) * frame.scale};
 }
 
 int Digits(double hertz, double uncertainty)

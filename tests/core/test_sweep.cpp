@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sweep/resonance.h"
@@ -25,9 +28,30 @@ double RelativeError(const ResonanceResult& found, double exact)
     return std::fabs(found.resonance.hertz / exact - 1);
 }
 
+// With QUELMAR_SWEEP_CORPUS set to a folder, the small files of these tables
+// become the fuzz target's seeds there (fuzz/corpus/sweep): a first byte that
+// picks the name as fuzz/sweep_fuzzer.cpp does, then the file.
+void Seed(const std::string& text, std::string_view name)
+{
+    static int count = 0;
+    const char* folder = std::getenv("QUELMAR_SWEEP_CORPUS");
+    if (folder == nullptr || text.size() > 4096)
+        return;
+    const char pick = name.ends_with(".s1p")                             ? 0
+                      : name.ends_with(".S2P") || name.ends_with(".s2p") ? 1
+                      : name.ends_with(".ts")                            ? 2
+                                                                         : 3;
+    char file[64];
+    std::snprintf(file, sizeof file, "/seed-%03d", count++);
+    std::ofstream out(std::string(folder) + file, std::ios::binary);
+    out.put(pick);
+    out << text;
+}
+
 ResonanceResult Find(const std::string& text, const char* name = "coil.s1p",
                      Interpolation interpolation = Interpolation::kCubic)
 {
+    Seed(text, name);
     const ReadResult read = ReadTouchstone(text, name);
     REQUIRE_MESSAGE(read.ok, "refused: problem ", int(read.refusal.problem), " line ", read.refusal.line, " ",
                     read.refusal.quoted);
@@ -164,8 +188,10 @@ TEST_SUITE("core_sweep")
     TEST_CASE("the option line's defaults, comments, case and the numbers strtod reads")
     {
         // GHz, S, MA, R 50 by default; "0X1P-1" is 0.5.
-        const ReadResult read = ReadTouchstone(
-            "! a comment\n\n#\t! defaults\n0.1 0X1P-1 +90.\n.2 5E-1 -9e1 ! S = -0.5j\n 3e-1\t1 0\r\n", "");
+        const std::string defaults =
+            "! a comment\n\n#\t! defaults\n0.1 0X1P-1 +90.\n.2 5E-1 -9e1 ! S = -0.5j\n 3e-1\t1 0\r\n";
+        Seed(defaults, "");
+        const ReadResult read = ReadTouchstone(defaults, "");
         REQUIRE(read.ok);
         REQUIRE(read.sweep.hertz.size() == 3);
         CHECK(read.sweep.hertz[0] == doctest::Approx(1e8));
@@ -282,6 +308,7 @@ TEST_SUITE("core_sweep")
         };
         for (const Case& c : cases) {
             CAPTURE(std::string(c.what));
+            Seed(c.text, c.name);
             const ResonanceResult result = ReadSelfResonance(c.text, c.name);
             CHECK_FALSE(result.ok);
             CHECK(int(result.refusal.problem) == int(c.problem));
@@ -312,6 +339,7 @@ TEST_SUITE("core_sweep")
         };
         for (const Case& c : cases) {
             CAPTURE(std::string(c.what));
+            Seed(c.text, "coil.s1p");
             const ResonanceResult result = ReadSelfResonance(c.text, "coil.s1p");
             CHECK_FALSE(result.ok);
             CHECK(int(result.refusal.problem) == int(Problem::kNoResonance));
