@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/calc_state.h"
+#include "platform/decimal_mark.h"
+#include "platform/language.h"
+#include "sweep/frequency_fill.h"
 #include "sweep/resonance.h"
 #include "sweep/touchstone.h"
 #include "tests/core/sweep_model.h"
@@ -344,5 +348,57 @@ TEST_SUITE("core_sweep")
             CHECK_FALSE(result.ok);
             CHECK(int(result.refusal.problem) == int(Problem::kNoResonance));
         }
+    }
+}
+
+TEST_SUITE("core_sweep")
+{
+    TEST_CASE("the field's text: digits resolved, the unit that puts it in [1, 1000), the user's mark")
+    {
+        struct Case {
+            double hertz;
+            int digits;
+            int firstButton;
+            std::u16string text;
+            int unitButton;
+        };
+        const Case cases[] = {
+            {112539539.0, 7, quelmar::kFreq1Units, u"112,5395", quelmar::kFreq1Units + 2},
+            {7.5e6, 5, quelmar::kFreq2Units, u"7,5000", quelmar::kFreq2Units + 2},
+            {999999.7, 4, quelmar::kFreq1Units, u"1,000", quelmar::kFreq1Units + 2},
+            {999.4, 4, quelmar::kFreq1Units, u"999,4", quelmar::kFreq1Units},
+            {1000.0, 15, quelmar::kFreq1Units, u"1,00000000000000", quelmar::kFreq1Units + 1},
+            {0.25, 4, quelmar::kFreq1Units, u"0,2500", quelmar::kFreq1Units},
+            // Beyond 1000 MHz: as typed, the range guard refuses it.
+            {2.4e9, 4, quelmar::kFreq1Units, u"2400", quelmar::kFreq1Units + 2},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(c.hertz);
+            const FrequencyFill fill = FillFrequency(c.hertz, c.digits, c.firstButton);
+            CHECK(fill.text == c.text);
+            CHECK(fill.unitButton == c.unitButton);
+        }
+        quelmar::LoadDecimalMark(u".");
+        CHECK(FillFrequency(7.5e6, 5, quelmar::kFreq1Units).text == u"7.5000");
+        quelmar::LoadDecimalMark(u",");
+    }
+
+    TEST_CASE("messages and announcement in the window's language, file names never read as placeholders")
+    {
+        CHECK(RefusalMessage({Problem::kNotRising, 4, {}}, u"a.s1p") ==
+              u"Die Datei 'a.s1p' wurde nicht übernommen: Zeile 4: Die Frequenz steigt nicht an");
+        CHECK(RefusalMessage({Problem::kBadNumber, 2, "%1$s"}, u"%2$s.s1p") ==
+              u"Die Datei '%2$s.s1p' wurde nicht übernommen: Zeile 2: '%1$s' ist keine Zahl");
+        CHECK(RefusalMessage({Problem::kNoResonance, 0, {}}, u"x.s1p") ==
+              u"Die Datei 'x.s1p' wurde nicht übernommen: Keine Resonanz in dieser Messung");
+        const FrequencyFill fill = FillFrequency(112539539.0, 7, quelmar::kFreq1Units);
+        CHECK(FillAnnouncement(u"Resonanzfrequenz", fill, u"spule.s1p", 1) ==
+              u"Resonanzfrequenz 112,5395 MHz aus spule.s1p eingesetzt");
+        CHECK(FillAnnouncement(u"Resonanzfrequenz", fill, u"spule.s1p", 3) ==
+              u"Resonanzfrequenz 112,5395 MHz aus spule.s1p eingesetzt, die niedrigste von 3 Resonanzen");
+        quelmar::SetLanguage("en");
+        CHECK(RefusalMessage({Problem::kNotRising, 4, {}}, u"a.s1p") ==
+              u"The file 'a.s1p' was not used: Line 4: The frequency does not rise");
+        quelmar::SetLanguage("de");
     }
 }
