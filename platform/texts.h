@@ -59,6 +59,7 @@ inline constexpr std::u16string_view kSweepRefused = Msg(u"Die Datei '%1$s' wurd
 inline constexpr std::u16string_view kSweepAtLine = Msg(u"Zeile %1$s: %2$s");
 inline constexpr std::u16string_view kSweepNoData = Msg(u"Die Datei enthält keine Messpunkte");
 inline constexpr std::u16string_view kSweepTooLarge = Msg(u"Die Datei ist größer als jede Messung (16 MiB, 1000000 Punkte, 64 KiB je Zeile)");
+inline constexpr std::u16string_view kSweepNotText = Msg(u"Keine Textdatei");
 // %s: the start of the line, as it stands in the file.
 inline constexpr std::u16string_view kSweepNotTouchstone = Msg(u"Keine Touchstone-Datei: '%s'");
 inline constexpr std::u16string_view kSweepMissingOptionLine = Msg(u"Messwerte vor der Optionszeile (#)");

@@ -1,8 +1,10 @@
 #include "sweep/frequency_fill.h"
 
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <string>
 
 #include "calc/calc_state.h"
@@ -14,15 +16,23 @@ namespace quelmar::sweep {
 
 namespace {
 
-// `value` with `digits` significant digits in fixed form, with "." (to_chars
-// knows no locale, unlike printf under a window's setlocale).
+// `value` in fixed or scientific form with `decimals` digits after the ".",
+// in the classic locale: printf would take the window's (a "," under German),
+// and emscripten's library has no to_chars for double.
+std::string Written(double value, std::ios_base::fmtflags form, int decimals)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.setf(form, std::ios_base::floatfield);
+    out << std::setprecision(decimals) << value;
+    return out.str();
+}
+
+// `value` with `digits` significant digits in fixed form.
 std::string Fixed(double value, int digits)
 {
     const int exponent = value > 0 ? int(std::floor(std::log10(value))) : 0;
-    const int decimals = std::max(0, digits - 1 - exponent);
-    char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
-    return std::string(buffer, result.ptr);
+    return Written(value, std::ios_base::fixed, std::max(0, digits - 1 - exponent));
 }
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
@@ -52,11 +62,8 @@ std::u16string Place(std::u16string_view pattern, std::initializer_list<std::u16
 FrequencyFill FillFrequency(double hertz, int digits, int firstButton)
 {
     // The unit follows the value as it will be shown: 999.9997 kHz to four digits is 1.000 MHz.
-    char buffer[64];
-    const auto rounded =
-        std::to_chars(buffer, buffer + sizeof buffer, hertz, std::chars_format::scientific, digits - 1);
     double shownHertz = hertz;
-    ReadCNumber(std::string_view(buffer, std::size_t(rounded.ptr - buffer)), shownHertz);
+    ReadCNumber(Written(hertz, std::ios_base::scientific, digits - 1), shownHertz);
     int unit = 0;
     while (unit + 1 < kUnitsPerGroup && shownHertz >= kUnitButtons[std::size_t(firstButton + unit + 1)].value)
         ++unit;
@@ -89,7 +96,7 @@ std::u16string_view ProblemText(Problem problem)
     case Problem::kTooLarge:
     case Problem::kLineTooLong:
     case Problem::kTooManyPoints: return Translate(text::kSweepTooLarge);
-    case Problem::kBinary:
+    case Problem::kBinary: return Translate(text::kSweepNotText);
     case Problem::kNotTouchstone: return Translate(text::kSweepNotTouchstone);
     case Problem::kMissingOptionLine: return Translate(text::kSweepMissingOptionLine);
     case Problem::kBadOption:
