@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/sweep_input.h"
 #include "calc/calc_state.h"
 #include "widgets/accessibility.h"
 #include "widgets/application.h"
@@ -84,6 +85,7 @@ TQuelmar::TQuelmar(QWidget* parent) : QWidget(parent)
     RememberInitialTexts();
     // The description is complete before any handler is attached.
     bindEvents();
+    InstallSweepInput(this);
     MaskEdit1->setFocus(Qt::OtherFocusReason);
     MaskEdit1->selectAll();
 }

@@ -2,7 +2,9 @@
 """Writes the seed corpus of the fuzz targets into fuzz/corpus/<target>/.
 
 The seeds are the documented examples and the edges around them; the files are
-committed, so run this only after changing the lists below.
+committed, so run this only after changing the lists below. The sweep target's
+seeds come from the core's sweep tests instead: run tests/core's test_core
+--test-suite=core_sweep with QUELMAR_SWEEP_CORPUS=fuzz/corpus/sweep.
 """
 import math
 import pathlib

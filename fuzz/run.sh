@@ -23,7 +23,7 @@ mkdir -p "$build/fuzz-artifacts"
 # a fuzzer past 1 GB in a few minutes. 64 MB still holds thousands of runs' worth of frees.
 export ASAN_OPTIONS=quarantine_size_mb=64${ASAN_OPTIONS:+:$ASAN_OPTIONS}
 failed=()
-for target in read_number_text write_number_text calculate differential; do
+for target in read_number_text write_number_text calculate sweep differential; do
     options=()
     # Only 10-byte patterns and 4-byte picks mean something to the writing target.
     [ "$target" = write_number_text ] && options+=(-max_len=10)

@@ -51,6 +51,45 @@ inline constexpr std::u16string_view kCannotStart = Msg(u"Quelmar kann in diesem
 
 // clang-format on
 
+// SWEEP FILES: a frequency read from a network analyser's file (Touchstone)
+// clang-format off
+// %1$s: the file's name; %2$s: what keeps it from giving a frequency.
+inline constexpr std::u16string_view kSweepRefused = Msg(u"Die Datei '%1$s' wurde nicht übernommen: %2$s");
+// %1$s: the number of the line; %2$s: what is wrong there.
+inline constexpr std::u16string_view kSweepAtLine = Msg(u"Zeile %1$s: %2$s");
+inline constexpr std::u16string_view kSweepNoData = Msg(u"Die Datei enthält keine Messpunkte");
+inline constexpr std::u16string_view kSweepTooLarge = Msg(u"Die Datei ist größer als jede Messung (16 MiB, 1000000 Punkte, 64 KiB je Zeile)");
+inline constexpr std::u16string_view kSweepNotText = Msg(u"Keine Textdatei");
+// %s: the start of the line, as it stands in the file.
+inline constexpr std::u16string_view kSweepNotTouchstone = Msg(u"Keine Touchstone-Datei: '%s'");
+inline constexpr std::u16string_view kSweepMissingOptionLine = Msg(u"Messwerte vor der Optionszeile (#)");
+// %s: the word, as it stands in the file.
+inline constexpr std::u16string_view kSweepBadOption = Msg(u"'%s' wird in der Optionszeile nicht verstanden");
+// %s: the keyword, as it stands in the file.
+inline constexpr std::u16string_view kSweepBadKeyword = Msg(u"Schlüsselwort '%s' an dieser Stelle ungültig");
+// %s: the keyword, e.g. "[Number of Frequencies]".
+inline constexpr std::u16string_view kSweepMissingKeyword = Msg(u"Schlüsselwort %s fehlt");
+// %s: the value, as it stands in the file.
+inline constexpr std::u16string_view kSweepBadNumber = Msg(u"'%s' ist keine Zahl");
+inline constexpr std::u16string_view kSweepNotFinite = Msg(u"Wert unendlich oder keine Zahl");
+inline constexpr std::u16string_view kSweepValueCount = Msg(u"Falsche Anzahl von Werten für einen Messpunkt");
+inline constexpr std::u16string_view kSweepNotRising = Msg(u"Die Frequenz steigt nicht an");
+// %s: the number of ports the file gives.
+inline constexpr std::u16string_view kSweepTooManyPorts = Msg(u"%s Tore: nur Messungen an einem oder zwei Toren werden gelesen");
+// %s: the number of points the file announces.
+inline constexpr std::u16string_view kSweepCountMismatch = Msg(u"Die Anzahl der Messpunkte ist nicht %s");
+inline constexpr std::u16string_view kSweepNoResonance = Msg(u"Keine Resonanz in dieser Messung");
+// The file dialog's title and the name of its filter.
+inline constexpr std::u16string_view kSweepOpenTitle = Msg(u"Messdatei öffnen");
+inline constexpr std::u16string_view kSweepFilterName = Msg(u"Touchstone-Dateien");
+// %1$s: the field's name; %2$s: the number and unit; %3$s: the file's name.
+inline constexpr std::u16string_view kSweepFilled = Msg(u"%1$s %2$s aus %3$s eingesetzt");
+// %s: how many resonances the sweep holds.
+inline constexpr std::u16string_view kSweepLowestOf = Msg(u"die niedrigste von %s Resonanzen");
+// Added to a frequency field's accessible description.
+inline constexpr std::u16string_view kSweepShortcut = Msg(u"Strg+O öffnet eine Messdatei (Touchstone)");
+// clang-format on
+
 }  // namespace text
 
 }  // namespace quelmar

@@ -1,0 +1,128 @@
+#include "sweep/frequency_fill.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+#include <string>
+
+#include "calc/calc_state.h"
+#include "platform/decimal_mark.h"
+#include "platform/language.h"
+#include "platform/texts.h"
+
+namespace quelmar::sweep {
+
+namespace {
+
+// `value` in fixed or scientific form with `decimals` digits after the ".",
+// in the classic locale: printf would take the window's (a "," under German),
+// and emscripten's library has no to_chars for double.
+std::string Written(double value, std::ios_base::fmtflags form, int decimals)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out.setf(form, std::ios_base::floatfield);
+    out << std::setprecision(decimals) << value;
+    return out.str();
+}
+
+// `value` with `digits` significant digits in fixed form.
+std::string Fixed(double value, int digits)
+{
+    const int exponent = value > 0 ? int(std::floor(std::log10(value))) : 0;
+    return Written(value, std::ios_base::fixed, std::max(0, digits - 1 - exponent));
+}
+
+std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
+
+// Puts each value in place of its numbered placeholder ("%1$s" …) in one pass,
+// so that a file's name or a quoted piece that holds a placeholder stays as it is.
+std::u16string Place(std::u16string_view pattern, std::initializer_list<std::u16string_view> values)
+{
+    std::u16string placed;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == u'%' && i + 3 < pattern.size() && pattern[i + 1] >= u'1' && pattern[i + 1] <= u'9' &&
+            pattern[i + 2] == u'$' && pattern[i + 3] == u's') {
+            const std::size_t n = std::size_t(pattern[i + 1] - u'1');
+            if (n < values.size()) {
+                placed += values.begin()[n];
+                i += 3;
+                continue;
+            }
+        }
+        placed += pattern[i];
+    }
+    return placed;
+}
+
+}  // namespace
+
+FrequencyFill FillFrequency(double hertz, int digits, int firstButton)
+{
+    // The unit follows the value as it will be shown: 999.9997 kHz to four digits is 1.000 MHz.
+    double shownHertz = hertz;
+    ReadCNumber(Written(hertz, std::ios_base::scientific, digits - 1), shownHertz);
+    int unit = 0;
+    while (unit + 1 < kUnitsPerGroup && shownHertz >= kUnitButtons[std::size_t(firstButton + unit + 1)].value)
+        ++unit;
+    const double factor = kUnitButtons[std::size_t(firstButton + unit)].value;
+    std::u16string shown = Widen(Fixed(shownHertz / factor, digits));
+    for (char16_t& c : shown) {
+        if (c == u'.')
+            c = DecimalMark();
+    }
+    return {shown, firstButton + unit};
+}
+
+std::u16string FillAnnouncement(std::u16string_view fieldName, const FrequencyFill& fill, std::u16string_view fileName,
+                                std::size_t crossings)
+{
+    const std::u16string value = fill.text + u" " + std::u16string(kUnitButtons[std::size_t(fill.unitButton)].caption);
+    std::u16string said = Place(Translate(text::kSweepFilled), {fieldName, value, fileName});
+    if (crossings > 1)
+        said += u", " + Substitute(Translate(text::kSweepLowestOf), u"%s", Widen(std::to_string(crossings)));
+    return said;
+}
+
+namespace {
+
+std::u16string_view ProblemText(Problem problem)
+{
+    switch (problem) {
+    case Problem::kEmpty:
+    case Problem::kNoData: return Translate(text::kSweepNoData);
+    case Problem::kTooLarge:
+    case Problem::kLineTooLong:
+    case Problem::kTooManyPoints: return Translate(text::kSweepTooLarge);
+    case Problem::kBinary: return Translate(text::kSweepNotText);
+    case Problem::kNotTouchstone: return Translate(text::kSweepNotTouchstone);
+    case Problem::kMissingOptionLine: return Translate(text::kSweepMissingOptionLine);
+    case Problem::kBadOption:
+    case Problem::kUnsupportedParameter: return Translate(text::kSweepBadOption);
+    case Problem::kBadKeyword: return Translate(text::kSweepBadKeyword);
+    case Problem::kMissingKeyword: return Translate(text::kSweepMissingKeyword);
+    case Problem::kBadNumber: return Translate(text::kSweepBadNumber);
+    case Problem::kNotFinite: return Translate(text::kSweepNotFinite);
+    case Problem::kIncompletePoint:
+    case Problem::kTooManyValues: return Translate(text::kSweepValueCount);
+    case Problem::kNotRising: return Translate(text::kSweepNotRising);
+    case Problem::kTooManyPorts: return Translate(text::kSweepTooManyPorts);
+    case Problem::kCountMismatch: return Translate(text::kSweepCountMismatch);
+    case Problem::kNoResonance: return Translate(text::kSweepNoResonance);
+    }
+    return Translate(text::kSweepNotTouchstone);
+}
+
+}  // namespace
+
+std::u16string RefusalMessage(const Refusal& refusal, std::u16string_view fileName)
+{
+    std::u16string reason = Substitute(ProblemText(refusal.problem), u"%s", Widen(refusal.quoted));
+    if (refusal.line > 0)
+        reason = Place(Translate(text::kSweepAtLine), {Widen(std::to_string(refusal.line)), reason});
+    return Place(Translate(text::kSweepRefused), {fileName, reason});
+}
+
+}  // namespace quelmar::sweep
