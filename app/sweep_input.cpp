@@ -13,10 +13,10 @@
 
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
-#include "platform/language.h"
-#include "platform/texts.h"
 #include "sweep/frequency_fill.h"
 #include "sweep/resonance.h"
+#include "text/language.h"
+#include "text/texts.h"
 #include "widgets/application.h"
 #include "widgets/input_field.h"
 #include "widgets/qt_text.h"
@@ -107,7 +107,7 @@ private:
         const std::string_view content(bytes.constData(), std::size_t(bytes.size()));
         const sweep::ResonanceResult found = sweep::ReadSelfResonance(content, ToU16Ascii(name));
         if (!found.ok) {
-            ReportFailure(sweep::RefusalMessage(found.refusal, name));
+            ReportFailureMessage(sweep::RefusalMessage(found.refusal, name));
             return;
         }
         const sweep::FrequencyFill fill =

@@ -9,8 +9,8 @@
 
 #include "calc/calc_state.h"
 #include "platform/decimal_mark.h"
-#include "platform/language.h"
-#include "platform/texts.h"
+#include "text/language.h"
+#include "text/texts.h"
 
 namespace quelmar::sweep {
 

@@ -95,11 +95,13 @@ void LoadSystemDecimalMark() { LoadDecimalMark(ToU16String(QLocale::system().dec
 
 FailureSink SetFailureSink(FailureSink sink) { return std::exchange(InstalledSink(), std::move(sink)); }
 
-void ReportFailure(const Exception& failure)
+void ReportFailure(const Exception& failure) { ReportFailureMessage(FailureMessage(failure, CurrentLanguage())); }
+
+void ReportFailureMessage(std::u16string_view message)
 {
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    const QString text = ToQString(ReportText(failure, CurrentLanguage()));
+    const QString text = ToQString(ReportText(message, CurrentLanguage()));
     const FailureSink sink = InstalledSink();
     if (sink)
         sink(text);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include <QApplication>
@@ -21,6 +22,10 @@ FailureSink SetFailureSink(FailureSink sink);
 // Ends the mouse capture and shows a failure to the user, in words of the
 // window's language.
 void ReportFailure(const Exception& failure);
+
+// The same for a message already in the window's language (a refused sweep
+// file): only the sentence end is added.
+void ReportFailureMessage(std::u16string_view message);
 
 // Loads the decimal mark from the user's numeric locale (QLocale::system(),
 // which follows LC_ALL, LC_NUMERIC and LANG): at start and on every change.

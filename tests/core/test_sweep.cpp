@@ -13,11 +13,11 @@
 
 #include "calc/calc_state.h"
 #include "platform/decimal_mark.h"
-#include "platform/language.h"
 #include "sweep/frequency_fill.h"
 #include "sweep/resonance.h"
 #include "sweep/touchstone.h"
 #include "tests/core/sweep_model.h"
+#include "text/language.h"
 
 using namespace quelmar::sweep;
 using namespace quelmar::testing;
