@@ -2,7 +2,8 @@
 ; no administrator rights) or for all users (in Program Files; Windows asks for an administrator
 ; only then), with a Start-menu entry, an uninstaller and an entry in the installed programs.
 ; Installing over an older version replaces it in place. make_windows_packages.sh passes VERSION,
-; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, README and OUTFILE, and CODESIGN to sign.
+; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, READMES (a folder with
+; CODE.txt for each language) and OUTFILE, and CODESIGN to sign.
 ;
 ; Silent: setup.exe /S [/CurrentUser | /AllUsers]; uninstall.exe /S. Exit code 0 only when all is
 ; done; 2 when Quelmar could not be closed or a file could not be replaced or removed (the reason
@@ -66,6 +67,7 @@ Var ScopeCurrentUser
 Var HadDesktopShortcut
 Var InstalledVersion ; the Quelmar that the plan speaks of, "" when there is none
 Var Plan             ; what this run will do, on the components page
+Var MadeParent       ; 1: this install made the folder above its own
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -75,6 +77,9 @@ Var Plan             ; what this run will do, on the components page
 ; NSIS's own title says "Completing … Setup" (German: "wird abgeschlossen") when all is done.
 !define MUI_FINISHPAGE_TITLE "$(FinishTitle)"
 
+; NSIS's own welcome text asks to close all other programs so that system files can be updated
+; without a restart: nothing of that applies to a small program in a folder of its own.
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 Page custom ScopePageShow ScopePageLeave
@@ -150,7 +155,8 @@ Function ${UN}CloseQuelmar
       Sleep 100
       IntOp $R1 $R1 + 1
     ${ElseIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" IDCANCEL`
-      StrCpy $R0 "$(NotClosed)"
+      ; Nothing tried to close it: the user chose to stop.
+      StrCpy $R0 "$(Cancelled)"
       Call ${UN}Fail
     ${EndIf}
   ${Loop}
@@ -385,8 +391,21 @@ FunctionEnd
 
 ; INSTALL
 
+; README.txt in the language the installer speaks.
+!macro README_IN LANGUAGE_ID CODE
+  ${If} $LANGUAGE == ${LANGUAGE_ID}
+    File "/oname=README.txt" "${READMES}/${CODE}.txt"
+  ${EndIf}
+!macroend
+
 Section "Quelmar" SecProgram
   SectionIn RO
+  ; On a fresh profile %LOCALAPPDATA%\Programs does not exist yet: the install makes it, and the
+  ; uninstall removes it again when nothing else is in it.
+  ${GetParent} "$INSTDIR" $0
+  ${IfNot} ${FileExists} "$0\*.*"
+    StrCpy $MadeParent 1
+  ${EndIf}
   SetOutPath "$INSTDIR"
   Call CloseQuelmar
   ; The program first: while it cannot go, nothing has changed. Then the rest, so that no file
@@ -397,7 +416,19 @@ Section "Quelmar" SecProgram
   !insertmacro DELETE_OR_FAIL "" "$INSTDIR\uninstall.exe" "$(NotReplaced)"
   File "/oname=quelmar.exe" "${PROGRAM}"
   File "/oname=LICENSE.txt" "${LICENSE}"
-  File "/oname=README.txt" "${README}"
+  !insertmacro README_IN ${LANG_GERMAN} "de"
+  !insertmacro README_IN ${LANG_ENGLISH} "en"
+  !insertmacro README_IN ${LANG_FRENCH} "fr"
+  !insertmacro README_IN ${LANG_SPANISH} "es"
+  !insertmacro README_IN ${LANG_ITALIAN} "it"
+  !insertmacro README_IN ${LANG_PORTUGUESEBR} "pt_BR"
+  !insertmacro README_IN ${LANG_DUTCH} "nl"
+  !insertmacro README_IN ${LANG_POLISH} "pl"
+  !insertmacro README_IN ${LANG_CZECH} "cs"
+  !insertmacro README_IN ${LANG_RUSSIAN} "ru"
+  !insertmacro README_IN ${LANG_UKRAINIAN} "uk"
+  !insertmacro README_IN ${LANG_SIMPCHINESE} "zh_CN"
+  !insertmacro README_IN ${LANG_JAPANESE} "ja"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Quelmar.lnk" "$INSTDIR\quelmar.exe" "" "$INSTDIR\quelmar.exe" 0 \
                  SW_SHOWNORMAL "" "$(ShortcutComment)"
@@ -412,6 +443,10 @@ Section "Quelmar" SecProgram
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Kept from the first install through later ones, which find the folder there.
+  ${If} $MadeParent == 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "MadeParentFolder" 1
+  ${EndIf}
   ; Kilobytes, as the installed programs list shows it.
   SectionGetSize ${SecProgram} $0
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
@@ -519,5 +554,10 @@ Section "Uninstall"
   ${EndIf}
   ; Only if empty: a file the user put there stays, and with it the folder.
   RMDir "$INSTDIR"
+  ReadRegDWORD $0 SHCTX "${UNINSTALL_KEY}" "MadeParentFolder"
+  ${If} $0 == 1
+    ${un.GetParent} "$INSTDIR" $1
+    RMDir "$1"
+  ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

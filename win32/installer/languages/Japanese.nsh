@@ -1,6 +1,7 @@
 ; Japanese. The wording follows NSIS's Japanese.nsh, in polite form; the program's terms those of
-; po/ja.po. Full-width （）：, コンピューター and フォルダー as Windows writes them; the texts of NSIS's
-; Japanese file that use half-width katakana or コンピュータ are overridden at the end.
+; po/ja.po. Full-width （）：and コンピューター as Windows writes them; the texts of NSIS's Japanese
+; file that our pages show with half-width katakana, コンピュータ or a wrong form are overridden at the
+; end (warning 6030: a text of MUI's file set again).
 LangString ScopeTitle ${LANG_JAPANESE} "ユーザーの選択"
 LangString ScopeSubtitle ${LANG_JAPANESE} "自分だけ、またはこのコンピューターのすべてのユーザーにインストールします。"
 LangString ScopeCurrentUser ${LANG_JAPANESE} "自分にのみインストール（管理者権限は不要）"
@@ -23,3 +24,13 @@ LangString PlanBesideAllUsers ${LANG_JAPANESE} "すべてのユーザー用に�
 LangString FinishTitle ${LANG_JAPANESE} "Quelmar のインストールが完了しました"
 LangString Cancelled ${LANG_JAPANESE} "ユーザーが中止しました。Quelmar はまだ実行中です。何も変更されていません。"
 LangString WelcomeText ${LANG_JAPANESE} "このウィザードでは、Quelmar ${VERSION}（コイル計算機）をインストールします。$\r$\n$\r$\nQuelmar が実行中の場合は、終了するようご案内します。コンピューターの再起動は不要です。$\r$\n$\r$\n$_CLICK"
+; NSIS's own: its button "ｱﾝｲﾝｽﾄｰﾙ" is half-width; "… からアンインストールされます" mixes the
+; active and the passive; "アンインストール元:" is cut to "アンインストール" in its label.
+LangString ^UninstallBtn ${LANG_JAPANESE} "アンインストール(&U)"
+LangString ^UninstallingText ${LANG_JAPANESE} "$(^NameDA) を次のフォルダーからアンインストールします。$_CLICK"
+LangString ^UninstallingSubText ${LANG_JAPANESE} "フォルダー："
+!pragma warning push
+!pragma warning disable 6030
+LangString MUI_TEXT_FINISH_INFO_TEXT ${LANG_JAPANESE} "$(^NameDA) はこのコンピューターにインストールされました。$\r$\n$\r$\n「完了」をクリックしてセットアップを閉じてください。"
+LangString MUI_UNTEXT_CONFIRM_SUBTITLE ${LANG_JAPANESE} "$(^NameDA) をこのコンピューターから削除します。"
+!pragma warning pop
