@@ -122,13 +122,16 @@ makensis -V2 -WX -INPUTCHARSET UTF8 "${nsis_defines[@]}" \
 mapfile -t codes < <(python3 "$here/msi_codes.py" "$version" "$work/quelmar.exe" "$work/LICENSE.txt" \
                      "$work/README.txt" "$work/quelmar.ico")
 fixed_clock=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
+# The MSI's texts in English, as the desktop entry's (quelmar.wxs says why English).
+mapfile -t msi_texts < <(python3 "$source_dir/tools/windows_texts.py" "$source_dir/po" msi)
 # wixl -a x64 makes the package and its components 64-bit; the Package's Platform it ignores.
 # It finds files only by names relative to the folder it runs in.
 (cd "$work" && NO_FAKE_STAT=1 faketime -f "$fixed_clock" wixl -a x64 -o "$msi" \
     -D "VERSION=$version" -D "PUBLISHER=$publisher" -D "PRODUCT_CODE=${codes[0]}" \
     -D PROGRAM=quelmar.exe -D ICON=quelmar.ico -D LICENSE=LICENSE.txt -D README=README.txt \
+    -D "GENERIC_NAME=${msi_texts[0]}" -D "COMMENT=${msi_texts[1]}" \
     "$here/quelmar.wxs")
-NO_FAKE_STAT=1 faketime -f "$fixed_clock" msibuild "$msi" -s "Quelmar $version" "$publisher" "x64;1031" "${codes[1]}"
+NO_FAKE_STAT=1 faketime -f "$fixed_clock" msibuild "$msi" -s "Quelmar $version" "$publisher" "x64;1033" "${codes[1]}"
 # Last, after its last change.
 [ "$signing" = 0 ] || bash "$here/codesign.sh" "$msi"
 
