@@ -1,0 +1,20 @@
+# Compares the Chinese and Japanese windows drawn under an English locale with those drawn under
+# the language's own (CMakeLists.txt, test_languages_han_*). Identical files: Qt writes the same
+# image to the same PNG bytes.
+foreach(pair "zh_CN;zh_CN" "ja;ja_JP")
+  list(GET pair 0 language)
+  list(GET pair 1 own)
+  foreach(shot quelmar-${language} quelmar-${language}-warning)
+    set(english ${SHOTS}/en_US/${shot}.png)
+    set(native ${SHOTS}/${own}/${shot}.png)
+    foreach(file ${english} ${native})
+      if(NOT EXISTS ${file})
+        message(FATAL_ERROR "${file} is missing: its run of test_languages failed")
+      endif()
+    endforeach()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${english} ${native} RESULT_VARIABLE differ)
+    if(differ)
+      message(FATAL_ERROR "${shot} under en_US differs from ${shot} under ${own}: ${english} ${native}")
+    endif()
+  endforeach()
+endforeach()
