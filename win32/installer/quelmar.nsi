@@ -91,6 +91,7 @@ Page custom ScopePageShow ScopePageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ConfirmPageShow
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 ; The pages and our own texts in the user's Windows language, without asking; German, the first,
@@ -509,6 +510,28 @@ Function un.onInit
       Call un.UninstallElevated
     ${EndIf}
   ${EndIf}
+FunctionEnd
+
+; Japanese "アンインストール(&U)" in full-width katakana is wider than NSIS's button, which its own
+; file fits with half-width ｱﾝｲﾝｽﾄｰﾙ: the button grows to the left, where the hidden Back button is.
+Function un.ConfirmPageShow
+  ${If} $LANGUAGE != ${LANG_JAPANESE}
+    Return
+  ${EndIf}
+  GetDlgItem $0 $HWNDPARENT 1
+  System::Call '*(i, i, i, i) p.r1'
+  System::Call 'user32::GetWindowRect(p r0, p r1)'
+  System::Call 'user32::MapWindowPoints(p 0, p $HWNDPARENT, p r1, i 2)'
+  System::Call '*$1(i .r2, i .r3, i .r4, i .r5)'
+  System::Free $1
+  ; Half the button's width again.
+  IntOp $6 $4 - $2
+  IntOp $6 $6 / 2
+  IntOp $2 $2 - $6
+  IntOp $4 $4 - $2
+  IntOp $5 $5 - $3
+  ; SWP_NOZORDER | SWP_NOACTIVATE
+  System::Call 'user32::SetWindowPos(p r0, p 0, i r2, i r3, i r4, i r5, i 0x14)'
 FunctionEnd
 
 Function un.UninstallElevated
