@@ -155,7 +155,7 @@ def per_user(s, p, new, old, as_user):
     programs = p.path(p.user_folder.rsplit("\\", 1)[0])
     if os.path.isdir(programs) and not os.listdir(programs):
         os.rmdir(programs)
-    check(not os.path.exists(programs), f"{programs} holds something before the install: {os.listdir(programs)}")
+    check(not os.path.exists(programs), f"{programs} holds something before the install")
     run(s, new.setup, "/S", "/CurrentUser")
     expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
     check(sorted(os.listdir(p.path(PROGRAM_FILES))) == program_files, "the per-user install wrote into Program Files")
