@@ -85,7 +85,11 @@ BOOL CALLBACK MeasureButton(HWND child, LPARAM lines)
     std::wstring text = Text(child);
     std::erase(text, L'&');
     const HDC dc = GetDC(child);
-    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0)));
+    // A control without a font of its own draws in its dialog's.
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0));
+    for (HWND parent = GetParent(child); !font && parent; parent = GetParent(parent))
+        font = reinterpret_cast<HGDIOBJ>(SendMessageW(parent, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
     SelectObject(dc, previous);
