@@ -16,6 +16,7 @@
 #include "text/failure_text.h"
 #include "text/language.h"
 #include "widgets/accessibility.h"
+#include "widgets/control_font.h"
 #include "widgets/failure_box.h"
 #include "widgets/modal_box.h"
 #include "widgets/qt_text.h"
@@ -124,8 +125,27 @@ Application::~Application() { SetEventPump({}); }
 
 QString Application::title() { return StoredTitle(); }
 
+namespace {
+
+// Qt's own texts (the failure box, the context menu) draw Han characters in
+// the window language's forms too. The default font stays untouched where
+// that language has none.
+void FollowHanFace()
+{
+    static const QFont original = QApplication::font();
+    static bool changed = false;
+    const QFont font = WithHanFace(original);
+    if (font == original && !changed)
+        return;
+    QApplication::setFont(font);
+    changed = true;
+}
+
+}  // namespace
+
 void Application::followLanguage()
 {
+    FollowHanFace();
     if (qtTexts_)
         QCoreApplication::removeTranslator(qtTexts_.get());
     qtTexts_ = LoadQtTranslations();

@@ -2,15 +2,39 @@
 
 #include <QFontMetricsF>
 #include <QList>
+#include <QStringList>
 #include <QStringView>
 
+#include <string_view>
+
+#include "platform/language.h"
 #include "widgets/qt_text.h"
 
 namespace quelmar {
 
+namespace {
+
+QString HanFace(std::string_view language)
+{
+    if (language == "zh_CN")
+        return QStringLiteral("Noto Sans CJK SC");
+    if (language == "ja")
+        return QStringLiteral("Noto Sans CJK JP");
+    return {};
+}
+
+}  // namespace
+
+QFont WithHanFace(QFont font)
+{
+    if (const QString han = HanFace(CurrentLanguage()); !han.isEmpty())
+        font.setFamilies({font.family(), han});
+    return font;
+}
+
 QFont FontOf(const FontDescription& description)
 {
-    QFont font(ToQString(description.face));
+    QFont font = WithHanFace(QFont(ToQString(description.face)));
     font.setPixelSize(description.pixelHeight);
     font.setBold(description.bold);
     return font;

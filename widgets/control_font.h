@@ -8,6 +8,13 @@ class QString;
 
 namespace quelmar {
 
+// Han characters are drawn in Chinese or in Japanese forms. fontconfig's
+// fallback for them follows the locale's language, not the window's (Noto Sans
+// CJK JP under en_US or de_DE, SC under zh_CN): in Chinese and Japanese the
+// font names its language's face right after its own. Other languages keep
+// the font as it is.
+QFont WithHanFace(QFont font);
+
 // The Qt font of a font description. Missing glyphs (Chinese or Japanese in
 // Tahoma) are drawn by the faces fontconfig names for them.
 QFont FontOf(const FontDescription& description);

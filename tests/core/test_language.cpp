@@ -71,9 +71,9 @@ TEST_SUITE("core_language")
                 // Unit names and "OK" may read the same; a sentence may not.
                 if (source.size() > 20)
                     CHECK(translated != source);
-                for (const std::u16string_view placeholder : {u"%1$s", u"%2$s"})
+                // The quotes around a value are the language's own («%s», 「%s」).
+                for (const std::u16string_view placeholder : {u"%1$s", u"%2$s", u"%s"})
                     CHECK(Count(translated, placeholder) == Count(source, placeholder));
-                CHECK(Count(translated, u"'%s'") == Count(source, u"'%s'"));
             }
         }
     }

@@ -267,7 +267,7 @@ def language_from_system(s):
     """Under a French Windows the window speaks French, with the comma of French regional settings."""
     s.start_program(locale={"LC_ALL": "fr_FR.UTF-8"})
     s.screenshot("fr")
-    _expect_start_in(s, "984,3", True, "'' n'est pas une valeur à virgule flottante correcte.")
+    _expect_start_in(s, "984,3", True, "'' n'est pas une valeur en virgule flottante correcte.")
     s.screenshot("fr-failure-box")
     close_box_with_return(s)
 
@@ -277,7 +277,7 @@ def language_argument(s):
     s.start_program(locale={"LANG": "en_US.UTF-8"}, args=["--language", "ja"])
     s.screenshot("ja")
     # A Japanese sentence ends in the ideographic full stop, once.
-    _expect_start_in(s, "984.3", None, "'' は有効な浮動小数点数ではありません。")
+    _expect_start_in(s, "984.3", None, "「」は有効な浮動小数点数ではありません。")
     s.screenshot("ja-failure-box")
     close_box_with_return(s)
     close_and_expect_exit_zero(s)

@@ -1,6 +1,6 @@
 # The Windows downloads in the build's dist/ as a user installs them, under Wine on Xvfb: for the
 # user alone and for all users (also as a user without administrator rights), an uninstall while
-# Quelmar runs, an upgrade, the MSI, the zip; the installer in English and in French.
+# Quelmar runs, an upgrade, the MSI, the zip; the installer in each of its languages.
 # Included by tests/win32 where the build makes the downloads (QUELMAR_WINDOWS_DIST).
 
 # The same downloads with a version older than any release, to upgrade from.
@@ -29,3 +29,5 @@ foreach(scenario per_user all_users without_admin uninstall_running uninstall_as
                        FIXTURES_REQUIRED "wine;windows_variants" RESOURCE_LOCK wine_installs
                        ENVIRONMENT "${QUELMAR_WINE_ENVIRONMENT}")
 endforeach()
+# Thirteen languages, each its own start of the installer.
+set_tests_properties(windows_packages_languages PROPERTIES TIMEOUT 600)

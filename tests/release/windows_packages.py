@@ -119,6 +119,8 @@ def expect_installed(s, p, packages, root, folder, start_menu):
     check(target == folder + r"\quelmar.exe", f"the Start-menu entry {start_menu} starts {target!r}")
     readme = open(os.path.join(p.path(folder), "README.txt"), encoding="utf-8-sig", newline="").read()
     check(f"Quelmar {packages.version} " in readme, "README.txt does not name the installed version")
+    # The scenarios run under a German Windows: the installer's README is the German one.
+    check("Quelmar ist ein kleiner Spulenrechner" in readme, "README.txt is not in the installer's language")
 
 
 def expect_removed(p, root, folder, start_menu):
@@ -147,8 +149,13 @@ def clean(s, p):
 def per_user(s, p, new, old, as_user):
     """/S /CurrentUser: into the user's programs folder, with an entry of the user's own; nothing
     into Program Files or the machine's entries. The licence reads well in a text box. The
-    silent uninstall removes all of it."""
+    silent uninstall removes all of it, with the user's programs folder that the install made."""
     program_files = sorted(os.listdir(p.path(PROGRAM_FILES)))
+    # As on a fresh profile, where the user's programs folder does not exist yet.
+    programs = p.path(p.user_folder.rsplit("\\", 1)[0])
+    if os.path.isdir(programs) and not os.listdir(programs):
+        os.rmdir(programs)
+    check(not os.path.exists(programs), f"{programs} holds something before the install")
     run(s, new.setup, "/S", "/CurrentUser")
     expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
     check(sorted(os.listdir(p.path(PROGRAM_FILES))) == program_files, "the per-user install wrote into Program Files")
@@ -161,6 +168,7 @@ def per_user(s, p, new, old, as_user):
 
     uninstall(s, p, p.user_folder)
     expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
+    check(not os.path.exists(programs), "the uninstall left the user's programs folder that the install made")
 
 
 def all_users(s, p, new, old, as_user):
@@ -343,18 +351,41 @@ def portable_zip(s, p, new, old, as_user):
 # The wizard's caption in each language (NSIS's own), with our header on the page that asks for
 # whom to install, and the box that asks whether to quit (NSIS's own again).
 LANGUAGES = [
-    ("en_US.UTF-8", "Quelmar Setup", ["Choose Users", "Just for you or for all users of this computer."],
-     "Are you sure you want to quit Quelmar Setup?"),
-    ("fr_FR.UTF-8", "Installation de Quelmar",
-     ["Choix des utilisateurs", "Seulement pour vous ou pour tous les utilisateurs de cet ordinateur."],
+    ("de_DE.UTF-8", 'Installation von Quelmar', ['Für wen installieren?', 'Nur für Sie oder für alle Benutzer dieses Computers.'],
+     'Sind Sie sicher, dass Sie die Installation von Quelmar abbrechen möchten?'),
+    ("en_US.UTF-8", 'Quelmar Setup', ['Choose Users', 'Just for you or for all users of this computer.'],
+     'Are you sure you want to quit Quelmar Setup?'),
+    ("fr_FR.UTF-8", 'Installation de Quelmar', ['Choix des utilisateurs', 'Seulement pour vous ou pour tous les utilisateurs de cet ordinateur.'],
      "Êtes-vous sûr de vouloir quitter l'installation de Quelmar ?"),
+    ("es_ES.UTF-8", 'Instalación de Quelmar', ['Elegir usuarios', 'Solo para usted o para todos los usuarios de este equipo.'],
+     '¿Está seguro de que desea salir de la instalación de Quelmar?'),
+    ("it_IT.UTF-8", 'Installazione di Quelmar', ['Scelta degli utenti', 'Solo per te o per tutti gli utenti di questo computer.'],
+     "Sei sicuro di voler interrompere l'installazione di Quelmar ?"),
+    ("pt_BR.UTF-8", 'Instalação do Quelmar', ['Escolher Usuários', 'Somente para você ou para todos os usuários deste computador.'],
+     'Você tem certeza que quer sair da Instalação do Quelmar?'),
+    ("nl_NL.UTF-8", 'Quelmar-installatie', ['Gebruikers kiezen', 'Alleen voor u of voor alle gebruikers van deze computer.'],
+     'Weet u zeker dat u de Quelmar-installatie wilt afsluiten?'),
+    ("pl_PL.UTF-8", 'Instalator Quelmar', ['Wybierz użytkowników', 'Tylko dla Ciebie lub dla wszystkich użytkowników tego komputera.'],
+     'Czy na pewno chcesz zakończyć działanie instalatora Quelmar?'),
+    ("cs_CZ.UTF-8", 'Instalace Quelmar', ['Volba uživatelů', 'Pouze pro vás nebo pro všechny uživatele tohoto počítače.'],
+     'Opravdu chcete instalaci programu Quelmar ukončit?'),
+    ("ru_RU.UTF-8", 'Установка Quelmar', ['Режим установки', 'Только для вас или для всех пользователей этого компьютера.'],
+     'Вы действительно хотите отменить установку Quelmar?'),
+    ("uk_UA.UTF-8", 'Quelmar Встановлення', ['Виберіть користувачів', 'Лише для вас або для всіх користувачів цього комп’ютера.'],
+     'Ви впевнені, що бажаєте покинути встановлення Quelmar?'),
+    ("zh_CN.UTF-8", 'Quelmar 安装', ['选择用户', '只为你自己安装，或为本机的所有用户安装。'],
+     '确定要退出 Quelmar 安装程序吗？'),
+    ("ja_JP.UTF-8", 'Quelmar セットアップ', ['ユーザーの選択', '自分だけ、またはこのコンピューターのすべてのユーザーにインストールします。'],
+     'Quelmar セットアップを中止しますか？'),
 ]
+GERMAN_HEADER = LANGUAGES[0][2][0]
 
 
 def languages(s, p, new, old, as_user):
-    """Under an English and a French Windows the installer's pages and its own texts are in that
-    language: the page that asks for whom to install says so in it, and quitting there asks in
-    it too. Nothing is installed."""
+    """Under a Windows of each language the installer's pages and its own texts are in that
+    language: the page that asks for whom to install says so in it, each of its choices fits its
+    line in the real font, and quitting there asks in it too. Nothing is installed. The page's
+    screenshot in each language is saved for a person to look at."""
     for locale, caption, header, quit_question in LANGUAGES:
         setup = s._spawn(["wine", new.setup], log=f"setup-{locale}", env=dict(s.env, LC_ALL=locale))
 
@@ -371,9 +402,13 @@ def languages(s, p, new, old, as_user):
             text = s.probe("box", s.window_name(wizard))
             return text if text and header[0] in text else None
         text = wait_for(f"the page that asks for whom to install under {locale}", scope_page, timeout=30)
-        check(all(line in text for line in header) and "Für" not in text,
+        check(all(line in text for line in header) and (header[0] == GERMAN_HEADER or GERMAN_HEADER not in text),
               f"under {locale} the page that asks for whom to install reads {text!r}")
         s.x("import", "-window", str(wizard), os.path.join(s.outdir, f"{s.name}-{locale.split('.')[0]}.png"))
+        measured = s.probe("fits", s.window_name(wizard)) or ""
+        choices = [line.split("\t") for line in measured.splitlines() if line]
+        check(len(choices) == 2 and all(fit == "fits" for fit, *_ in choices),
+              f"under {locale} the choices do not fit their lines (text, needed, available): {choices}")
 
         s.x("xdotool", "windowactivate", "--sync", str(wizard))
         s.key("Escape")  # Cancel

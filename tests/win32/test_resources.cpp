@@ -120,21 +120,29 @@ TEST_CASE("the one manifest asks for the common controls 6.0, no elevation and n
     CHECK_FALSE(has("supportedOS"));
 }
 
-TEST_CASE("the version resource names the project's version and the licence's copyright line")
+TEST_CASE(
+    "the version resource names the project's version, the licence's copyright line and the description in each "
+    "language")
 {
     DWORD ignored = 0;
     std::vector<std::uint8_t> info(GetFileVersionInfoSizeW(programPath.c_str(), &ignored));
     REQUIRE_FALSE(info.empty());
     REQUIRE(GetFileVersionInfoW(programPath.c_str(), 0, DWORD(info.size()), info.data()));
-    const auto text = [&info](const wchar_t* name) {
+    const auto textIn = [&info](const wchar_t* block, const wchar_t* name) {
         void* value = nullptr;
         UINT length = 0;
-        const std::wstring path = std::wstring(L"\\StringFileInfo\\040704B0\\") + name;
+        const std::wstring path = std::wstring(L"\\StringFileInfo\\") + block + L"\\" + name;
         if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0)
             return std::wstring();
         return std::wstring(static_cast<const wchar_t*>(value), length - 1);
     };
+    const auto text = [&textIn](const wchar_t* name) { return textIn(L"040704B0", name); };
     CHECK(text(L"LegalCopyright") == QUELMAR_COPYRIGHT);
+    // The description in each language's block, from the translations.
+    CHECK(text(L"FileDescription") == L"Quelmar, Spulenrechner");
+    CHECK(textIn(L"040904B0", L"FileDescription") == L"Quelmar, Coil Calculator");
+    CHECK(textIn(L"080404B0", L"FileDescription") == L"Quelmar, \u7EBF\u5708\u8BA1\u7B97\u5668");
+    CHECK(textIn(L"040904B0", L"ProductVersion") == QUELMAR_VERSION);
     CHECK(text(L"FileVersion") == QUELMAR_VERSION);
     CHECK(text(L"ProductVersion") == QUELMAR_VERSION);
 

@@ -1,6 +1,9 @@
 // Reads what the end-to-end runs cannot read through the clipboard, through the Win32 API as an
 // accessibility tool would. Prints UTF-8 on its standard output; exit code 1 when nothing is found.
 //   window_probe box CAPTION      the text of the message box captioned CAPTION (waits up to 10 s)
+//   window_probe fits CAPTION     each radio button and check box of the window captioned CAPTION
+//                                 that shows, one a line: "fits" or "cut", its text, the width its
+//                                 text needs in its own font and the width it has (pixels)
 //   window_probe focus CLASS      the control with the keyboard focus in the window of class CLASS:
 //                                 its class, its text and its rectangle in the window's client area
 //   window_probe shortcut FILE    the target of the shell link FILE
@@ -70,6 +73,45 @@ int BoxText(const wchar_t* caption)
         Sleep(100);
     }
     return 1;
+}
+
+BOOL CALLBACK MeasureButton(HWND child, LPARAM lines)
+{
+    const LONG style = GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK;
+    const bool choice =
+        style == BS_AUTORADIOBUTTON || style == BS_RADIOBUTTON || style == BS_AUTOCHECKBOX || style == BS_CHECKBOX;
+    if (ClassOf(child) != L"Button" || !choice || !IsWindowVisible(child))
+        return TRUE;
+    std::wstring text = Text(child);
+    std::erase(text, L'&');
+    const HDC dc = GetDC(child);
+    // A control without a font of its own draws in its dialog's.
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0));
+    for (HWND parent = GetParent(child); !font && parent; parent = GetParent(parent))
+        font = reinterpret_cast<HGDIOBJ>(SendMessageW(parent, WM_GETFONT, 0, 0));
+    const HGDIOBJ previous = SelectObject(dc, font ? font : GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), int(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(child, dc);
+    RECT client{};
+    GetClientRect(child, &client);
+    // The box or circle and the gap after it, as the button draws them.
+    const int room = client.right - GetSystemMetrics(SM_CXMENUCHECK) - GetSystemMetrics(SM_CXEDGE);
+    *reinterpret_cast<std::wstring*>(lines) += std::wstring(size.cx <= room ? L"fits" : L"cut") + L"\t" + text + L"\t" +
+                                               std::to_wstring(size.cx) + L"\t" + std::to_wstring(room) + L"\n";
+    return TRUE;
+}
+
+int Fits(const wchar_t* caption)
+{
+    const HWND window = FindWindowW(nullptr, caption);
+    if (!window)
+        return 1;
+    std::wstring lines;
+    EnumChildWindows(window, MeasureButton, reinterpret_cast<LPARAM>(&lines));
+    Print(lines);
+    return lines.empty() ? 1 : 0;
 }
 
 int Focus(const wchar_t* windowClass)
@@ -169,6 +211,8 @@ int wmain(int argc, wchar_t** argv)
     const std::wstring command = argc == 3 ? argv[1] : L"";
     if (command == L"box")
         return BoxText(argv[2]);
+    if (command == L"fits")
+        return Fits(argv[2]);
     if (command == L"focus")
         return Focus(argv[2]);
     if (command == L"shortcut")
@@ -177,6 +221,6 @@ int wmain(int argc, wchar_t** argv)
         return SetDecimalSeparator(argv[2]);
     if (command == L"alert")
         return Alert(argv[2]);
-    Print(L"usage: window_probe box CAPTION | focus CLASS | shortcut FILE | decimal MARK | alert CLASS");
+    Print(L"usage: window_probe box CAPTION | fits CAPTION | focus CLASS | shortcut FILE | decimal MARK | alert CLASS");
     return 2;
 }

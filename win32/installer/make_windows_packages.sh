@@ -4,6 +4,9 @@
 #   quelmar-VERSION.msi          for machines managed centrally (wixl, from msitools)
 #   quelmar-VERSION-windows.zip  quelmar.exe, the licence and a README, to run without installing
 #
+# The installer puts in the README of its own language (readme/CODE.txt, CODE as in po/); the MSI
+# and the zip, one package for every language, carry the English one.
+#
 #   make_windows_packages.sh [--nsis-define NAME]... BUILD_DIR DIST_DIR [VERSION]
 #
 # VERSION defaults to the project's; the tests pass a lower one to make an older installer to
@@ -70,11 +73,12 @@ strip=$(cache_value CMAKE_STRIP)
 [ "$signing" = 0 ] || bash "$here/codesign.sh" "$work/quelmar.exe"
 
 # Windows' text boxes and Notepad wrap lines themselves: one line per paragraph, CRLF.
-python3 - "$source_dir/LICENSE" "$work/LICENSE.txt" "$here/README-windows.txt" "$work/README.txt" \
-    "$version" <<'EOF'
+mkdir "$work/readme"
+python3 - "$source_dir/LICENSE" "$work/LICENSE.txt" "$here/readme" "$work/readme" "$version" <<'EOF'
+import os
 import sys
 
-licence, licence_out, readme, readme_out, version = sys.argv[1:]
+licence, licence_out, readmes, readmes_out, version = sys.argv[1:]
 
 def paragraphs(text):
     return [" ".join(line.strip() for line in block.splitlines()) for block in text.split("\n\n") if block.strip()]
@@ -85,11 +89,13 @@ with open(licence, encoding="utf-8") as f:
 with open(licence_out, "w", encoding="utf-8-sig", newline="") as f:
     f.write(text)
 
-with open(readme, encoding="utf-8") as f:
-    lines = f.read().replace("@VERSION@", version).splitlines()
-with open(readme_out, "w", encoding="utf-8-sig", newline="") as f:
-    f.write("\r\n".join(lines) + "\r\n")
+for name in sorted(os.listdir(readmes)):
+    with open(os.path.join(readmes, name), encoding="utf-8") as f:
+        lines = f.read().replace("@VERSION@", version).splitlines()
+    with open(os.path.join(readmes_out, name), "w", encoding="utf-8-sig", newline="") as f:
+        f.write("\r\n".join(lines) + "\r\n")
 EOF
+cp "$work/readme/en.txt" "$work/README.txt"
 
 setup=$dist/$(release_setup "$version")
 msi=$dist/$(release_msi "$version")
@@ -98,7 +104,7 @@ rm -f "$setup" "$msi" "$zipfile"
 # The files' times go into the MSI's cabinet as local times: one time, in one zone.
 export TZ=UTC
 cp "$icon" "$work/quelmar.ico"
-touch -d "@$SOURCE_DATE_EPOCH" "$work"/*
+touch -d "@$SOURCE_DATE_EPOCH" "$work"/* "$work"/readme/*
 
 # The installer signs its uninstaller and itself as makensis writes them (codesign.sh).
 if [ "$signing" = 1 ]; then
@@ -106,7 +112,7 @@ if [ "$signing" = 1 ]; then
 fi
 makensis -V2 -WX -INPUTCHARSET UTF8 "${nsis_defines[@]}" \
     "-DVERSION=$version" "-DPUBLISHER=$publisher" "-DCOPYRIGHT=$copyright" \
-    "-DPROGRAM=$work/quelmar.exe" "-DICON=$icon" "-DLICENSE=$work/LICENSE.txt" "-DREADME=$work/README.txt" \
+    "-DPROGRAM=$work/quelmar.exe" "-DICON=$icon" "-DLICENSE=$work/LICENSE.txt" "-DREADMES=$work/readme" \
     "-DOUTFILE=$setup" "$here/quelmar.nsi"
 
 # wixl 0.101 draws a new ProductCode (Id="*") and PackageCode on every build and writes the clock
@@ -116,13 +122,16 @@ makensis -V2 -WX -INPUTCHARSET UTF8 "${nsis_defines[@]}" \
 mapfile -t codes < <(python3 "$here/msi_codes.py" "$version" "$work/quelmar.exe" "$work/LICENSE.txt" \
                      "$work/README.txt" "$work/quelmar.ico")
 fixed_clock=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
+# The MSI's texts in English, as the desktop entry's (quelmar.wxs says why English).
+mapfile -t msi_texts < <(python3 "$source_dir/tools/windows_texts.py" "$source_dir/po" msi)
 # wixl -a x64 makes the package and its components 64-bit; the Package's Platform it ignores.
 # It finds files only by names relative to the folder it runs in.
 (cd "$work" && NO_FAKE_STAT=1 faketime -f "$fixed_clock" wixl -a x64 -o "$msi" \
     -D "VERSION=$version" -D "PUBLISHER=$publisher" -D "PRODUCT_CODE=${codes[0]}" \
     -D PROGRAM=quelmar.exe -D ICON=quelmar.ico -D LICENSE=LICENSE.txt -D README=README.txt \
+    -D "GENERIC_NAME=${msi_texts[0]}" -D "COMMENT=${msi_texts[1]}" \
     "$here/quelmar.wxs")
-NO_FAKE_STAT=1 faketime -f "$fixed_clock" msibuild "$msi" -s "Quelmar $version" "$publisher" "x64;1031" "${codes[1]}"
+NO_FAKE_STAT=1 faketime -f "$fixed_clock" msibuild "$msi" -s "Quelmar $version" "$publisher" "x64;1033" "${codes[1]}"
 # Last, after its last change.
 [ "$signing" = 0 ] || bash "$here/codesign.sh" "$msi"
 

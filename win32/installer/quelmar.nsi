@@ -2,7 +2,8 @@
 ; no administrator rights) or for all users (in Program Files; Windows asks for an administrator
 ; only then), with a Start-menu entry, an uninstaller and an entry in the installed programs.
 ; Installing over an older version replaces it in place. make_windows_packages.sh passes VERSION,
-; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, README and OUTFILE, and CODESIGN to sign.
+; PUBLISHER, COPYRIGHT, PROGRAM, ICON, LICENSE, READMES (a folder with
+; CODE.txt for each language) and OUTFILE, and CODESIGN to sign.
 ;
 ; Silent: setup.exe /S [/CurrentUser | /AllUsers]; uninstall.exe /S. Exit code 0 only when all is
 ; done; 2 when Quelmar could not be closed or a file could not be replaced or removed (the reason
@@ -66,6 +67,7 @@ Var ScopeCurrentUser
 Var HadDesktopShortcut
 Var InstalledVersion ; the Quelmar that the plan speaks of, "" when there is none
 Var Plan             ; what this run will do, on the components page
+Var MadeParent       ; 1: this install made the folder above its own
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -75,6 +77,9 @@ Var Plan             ; what this run will do, on the components page
 ; NSIS's own title says "Completing … Setup" (German: "wird abgeschlossen") when all is done.
 !define MUI_FINISHPAGE_TITLE "$(FinishTitle)"
 
+; NSIS's own welcome text asks to close all other programs so that system files can be updated
+; without a restart: nothing of that applies to a small program in a folder of its own.
+!define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_LICENSE "${LICENSE}"
 Page custom ScopePageShow ScopePageLeave
@@ -86,6 +91,7 @@ Page custom ScopePageShow ScopePageLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ConfirmPageShow
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 ; The pages and our own texts in the user's Windows language, without asking; German, the first,
@@ -150,7 +156,8 @@ Function ${UN}CloseQuelmar
       Sleep 100
       IntOp $R1 $R1 + 1
     ${ElseIf} ${Cmd} `MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(Running)" IDCANCEL`
-      StrCpy $R0 "$(NotClosed)"
+      ; Nothing tried to close it: the user chose to stop.
+      StrCpy $R0 "$(Cancelled)"
       Call ${UN}Fail
     ${EndIf}
   ${Loop}
@@ -385,8 +392,21 @@ FunctionEnd
 
 ; INSTALL
 
+; README.txt in the language the installer speaks.
+!macro README_IN LANGUAGE_ID CODE
+  ${If} $LANGUAGE == ${LANGUAGE_ID}
+    File "/oname=README.txt" "${READMES}/${CODE}.txt"
+  ${EndIf}
+!macroend
+
 Section "Quelmar" SecProgram
   SectionIn RO
+  ; On a fresh profile %LOCALAPPDATA%\Programs does not exist yet: the install makes it, and the
+  ; uninstall removes it again when nothing else is in it.
+  ${GetParent} "$INSTDIR" $0
+  ${IfNot} ${FileExists} "$0\*.*"
+    StrCpy $MadeParent 1
+  ${EndIf}
   SetOutPath "$INSTDIR"
   Call CloseQuelmar
   ; The program first: while it cannot go, nothing has changed. Then the rest, so that no file
@@ -397,7 +417,19 @@ Section "Quelmar" SecProgram
   !insertmacro DELETE_OR_FAIL "" "$INSTDIR\uninstall.exe" "$(NotReplaced)"
   File "/oname=quelmar.exe" "${PROGRAM}"
   File "/oname=LICENSE.txt" "${LICENSE}"
-  File "/oname=README.txt" "${README}"
+  !insertmacro README_IN ${LANG_GERMAN} "de"
+  !insertmacro README_IN ${LANG_ENGLISH} "en"
+  !insertmacro README_IN ${LANG_FRENCH} "fr"
+  !insertmacro README_IN ${LANG_SPANISH} "es"
+  !insertmacro README_IN ${LANG_ITALIAN} "it"
+  !insertmacro README_IN ${LANG_PORTUGUESEBR} "pt_BR"
+  !insertmacro README_IN ${LANG_DUTCH} "nl"
+  !insertmacro README_IN ${LANG_POLISH} "pl"
+  !insertmacro README_IN ${LANG_CZECH} "cs"
+  !insertmacro README_IN ${LANG_RUSSIAN} "ru"
+  !insertmacro README_IN ${LANG_UKRAINIAN} "uk"
+  !insertmacro README_IN ${LANG_SIMPCHINESE} "zh_CN"
+  !insertmacro README_IN ${LANG_JAPANESE} "ja"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\Quelmar.lnk" "$INSTDIR\quelmar.exe" "" "$INSTDIR\quelmar.exe" 0 \
                  SW_SHOWNORMAL "" "$(ShortcutComment)"
@@ -412,6 +444,10 @@ Section "Quelmar" SecProgram
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Kept from the first install through later ones, which find the folder there.
+  ${If} $MadeParent == 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "MadeParentFolder" 1
+  ${EndIf}
   ; Kilobytes, as the installed programs list shows it.
   SectionGetSize ${SecProgram} $0
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
@@ -476,6 +512,28 @@ Function un.onInit
   ${EndIf}
 FunctionEnd
 
+; Japanese "アンインストール(&U)" in full-width katakana is wider than NSIS's button, which its own
+; file fits with half-width ｱﾝｲﾝｽﾄｰﾙ: the button grows to the left, where the hidden Back button is.
+Function un.ConfirmPageShow
+  ${If} $LANGUAGE != ${LANG_JAPANESE}
+    Return
+  ${EndIf}
+  GetDlgItem $0 $HWNDPARENT 1
+  System::Call '*(i, i, i, i) p.r1'
+  System::Call 'user32::GetWindowRect(p r0, p r1)'
+  System::Call 'user32::MapWindowPoints(p 0, p $HWNDPARENT, p r1, i 2)'
+  System::Call '*$1(i .r2, i .r3, i .r4, i .r5)'
+  System::Free $1
+  ; Half the button's width again.
+  IntOp $6 $4 - $2
+  IntOp $6 $6 / 2
+  IntOp $2 $2 - $6
+  IntOp $4 $4 - $2
+  IntOp $5 $5 - $3
+  ; SWP_NOZORDER | SWP_NOACTIVATE
+  System::Call 'user32::SetWindowPos(p r0, p 0, i r2, i r3, i r4, i r5, i 0x14)'
+FunctionEnd
+
 Function un.UninstallElevated
   ; _?= comes last: everything after it is the folder.
   StrCpy $0 "/Elevated _?=$INSTDIR"
@@ -519,5 +577,10 @@ Section "Uninstall"
   ${EndIf}
   ; Only if empty: a file the user put there stays, and with it the folder.
   RMDir "$INSTDIR"
+  ReadRegDWORD $0 SHCTX "${UNINSTALL_KEY}" "MadeParentFolder"
+  ${If} $0 == 1
+    ${un.GetParent} "$INSTDIR" $1
+    RMDir "$1"
+  ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

@@ -21,3 +21,5 @@ LangString PlanDowngrade ${LANG_GERMAN} "Quelmar $InstalledVersion, eine neuere 
 LangString PlanBesideCurrentUser ${LANG_GERMAN} "Quelmar $InstalledVersion ist nur für Sie installiert und bleibt. Quelmar ${VERSION} wird daneben für alle Benutzer installiert."
 LangString PlanBesideAllUsers ${LANG_GERMAN} "Quelmar $InstalledVersion ist für alle Benutzer installiert und bleibt. Quelmar ${VERSION} wird daneben nur für Sie installiert."
 LangString FinishTitle ${LANG_GERMAN} "Die Installation von Quelmar ist abgeschlossen"
+LangString Cancelled ${LANG_GERMAN} "Vom Benutzer abgebrochen: Quelmar läuft noch. Es wurde nichts geändert."
+LangString WelcomeText ${LANG_GERMAN} "Dieser Assistent installiert Quelmar ${VERSION}, einen Spulenrechner.$\r$\n$\r$\nLäuft Quelmar noch, bittet er Sie, es zu schließen. Ein Neustart ist nicht nötig.$\r$\n$\r$\n$_CLICK"
