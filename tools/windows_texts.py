@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The Windows packages' texts, taken from the translations.
 
-    windows_texts.py PO_DIR rc OUTPUT.rc   the version resource's StringFileInfo blocks, one per
-                                           language, and QUELMAR_TRANSLATIONS for its VarFileInfo
+    windows_texts.py PO_DIR rc OUTPUT.rc LANGUAGES
+                                           the version resource's StringFileInfo blocks, one per
+                                           language of LANGUAGES (the build's list of po/LINGUAS,
+                                           one code a line), and QUELMAR_TRANSLATIONS for its
+                                           VarFileInfo
     windows_texts.py PO_DIR msi            two lines in English: the program's generic name and
                                            its one-line description, for the MSI
 
@@ -28,9 +31,9 @@ LANGUAGE_IDS = {
 UNICODE_CODE_PAGE = 1200
 
 
-def languages(po_dir):
-    with open(os.path.join(po_dir, 'LINGUAS'), encoding='utf-8') as f:
-        return [code for line in f for code in line.split('#')[0].split()]
+def languages(languages_file):
+    with open(languages_file, encoding='utf-8') as f:
+        return [line.strip() for line in f if line.strip()]
 
 
 def translator(po_dir, code):
@@ -54,8 +57,8 @@ def rc_string(text):
     return 'L"' + ''.join(out) + '"'
 
 
-def write_rc(po_dir, output):
-    codes = [SOURCE] + languages(po_dir)
+def write_rc(po_dir, output, languages_file):
+    codes = [SOURCE] + languages(languages_file)
     missing = [code for code in codes if code not in LANGUAGE_IDS]
     if missing:
         sys.exit(f'{sys.argv[0]}: no Windows language identifier for {", ".join(missing)}')
@@ -73,8 +76,8 @@ def write_rc(po_dir, output):
 
 
 def main(argv):
-    if len(argv) == 4 and argv[2] == 'rc':
-        write_rc(argv[1], argv[3])
+    if len(argv) == 5 and argv[2] == 'rc':
+        write_rc(argv[1], argv[3], argv[4])
     elif len(argv) == 3 and argv[2] == 'msi':
         english = translator(argv[1], 'en')
         print(english.gettext(GENERIC_NAME))
