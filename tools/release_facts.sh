@@ -16,8 +16,16 @@ release_epoch() {
     fi
 }
 
+# release_debian_version VERSION: the Debian package's version, VERSION with the revision of the
+# first entry of packaging/debian/changelog.
+release_debian_version() {
+    local entry
+    entry=$(sed -n '1s/^quelmar (\([^)]*\)).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../packaging/debian/changelog")
+    echo "$1-${entry##*-}"
+}
+
 # The downloads' names. release_deb VERSION [ARCH], the others VERSION.
-release_deb() { echo "quelmar_$1_${2:-$(dpkg --print-architecture)}.deb"; }
+release_deb() { echo "quelmar_$(release_debian_version "$1")_${2:-$(dpkg --print-architecture)}.deb"; }
 release_setup() { echo "quelmar-$1-setup.exe"; }
 release_msi() { echo "quelmar-$1.msi"; }
 release_windows_zip() { echo "quelmar-$1-windows.zip"; }
