@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 source tools/release_facts.sh
 
 suite=${QUELMAR_SUITE:-trixie}
-root=$(realpath -m "${QUELMAR_ROOT_DIR:-build-$suite-root}")
+root=$(release_debian_root "$PWD" "$suite")
 
 [ "$(id -u)" -eq 0 ] || { echo "$0: needs root (debootstrap, mount, chroot)" >&2; exit 1; }
 : "${QUELMAR_GPG_KEY:?the release key for debian/upstream/signing-key.asc: run under tests/release/with_test_keys.sh}"

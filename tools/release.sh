@@ -147,12 +147,13 @@ $dirty"
         cd "$source"
         release_debian_package "$source" "$dist"
 
-        build_windows build-windows "${settings[@]}"
-        win32/installer/make_windows_packages.sh build-windows "$dist"
+        # The build folders are quelmar.sh's, inside the export.
+        build_windows "$WINDOWS_BUILD_DIR" "${settings[@]}"
+        win32/installer/make_windows_packages.sh "$WINDOWS_BUILD_DIR" "$dist"
 
-        build_web build-web "${settings[@]}"
+        build_web "$WEB_BUILD_DIR" "${settings[@]}" -DQUELMAR_REQUIRE_PAGE_FONT=ON
         mkdir web-zip
-        cp -r build-web/site "web-zip/$(release_web_folder "$version")"
+        cp -r "$WEB_BUILD_DIR/site" "web-zip/$(release_web_folder "$version")"
         (cd web-zip && release_zip "$dist/$(release_web_zip "$version")" "$(release_web_folder "$version")")
     )
 

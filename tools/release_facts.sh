@@ -24,6 +24,10 @@ release_debian_version() {
     echo "$1-${entry##*-}"
 }
 
+# release_debian_root CHECKOUT SUITE: the Debian root that the package build and the release's
+# checks work in, QUELMAR_ROOT_DIR when it is set.
+release_debian_root() { realpath -m "${QUELMAR_ROOT_DIR:-$1/build-$2-root}"; }
+
 # The downloads' names. release_deb VERSION [ARCH], the others VERSION.
 release_deb() { echo "quelmar_$(release_debian_version "$1")_${2:-$(dpkg --print-architecture)}.deb"; }
 release_setup() { echo "quelmar-$1-setup.exe"; }

@@ -19,7 +19,7 @@ dist=$(cd "$1" && pwd)
 version=$(release_version "$checkout")
 # What dpkg reports of the package: the Debian version.
 installed_version=$(release_debian_version "$version")
-root=$(realpath -m "${QUELMAR_ROOT_DIR:-$checkout/build-trixie-root}")
+root=$(release_debian_root "$checkout" trixie)
 [ "$(id -u)" -eq 0 ] || { echo "FAIL: $0 needs root (chroot, mount)" >&2; exit 1; }
 [ -f "$dist/apt/InRelease" ] || { echo "FAIL: no signed repository in $dist/apt" >&2; exit 1; }
 : "${QUELMAR_GPG_KEY:?the key of the release: run under with_test_keys.sh}"

@@ -27,12 +27,14 @@ unlisted=$(comm -13 <(echo "$listed") <(echo "$present"))
 
 # What the zips hold, as a user unpacks them.
 python3 - "$(release_windows_zip "$version")" "$(release_windows_folder "$version")" \
-    "$(release_web_zip "$version")" "$(release_web_folder "$version")" "$version" <<'EOF' || fail "zip contents"
+    "$(release_web_zip "$version")" "$(release_web_folder "$version")" "$version" "$tests/../web/page" <<'EOF' ||
+    fail "zip contents"
+import os
 import re
 import sys
 import zipfile
 
-windows_zip, windows_folder, web_zip, web_folder, version = sys.argv[1:]
+windows_zip, windows_folder, web_zip, web_folder, version, page_dir = sys.argv[1:]
 failed = False
 
 def fail(message):
@@ -74,8 +76,11 @@ with zipfile.ZipFile(web_zip) as z:
     if outside:
         fail(f"{web_zip} holds entries outside {web_folder}/: {outside[:3]}")
     files = {name[len(web_folder) + 1:] for name in names if not name.endswith("/")}
-    needed = {"index.html", "quelmar.html", "quelmar.css", "quelmar_window.js", "quelmar_page.js",
-              "quelmar_core.js", "quelmar_core.wasm", "sw.js", "manifest.webmanifest"}
+    # Every file of web/page/ (its templates filled in), the core, the icons, and the font with its
+    # licence: a release never goes without one of them.
+    needed = {name[:-3] if name.endswith(".in") else name for name in os.listdir(page_dir)}
+    needed |= {"quelmar_core.js", "quelmar_core.wasm", "fonts/tahoma.ttf", "fonts/tahoma-copyright.txt",
+               "icons/quelmar.svg", "icons/quelmar-32.png", "icons/quelmar-128.png", "icons/quelmar-256.png"}
     if needed - files:
         fail(f"{web_zip} lacks {sorted(needed - files)}")
     elif not z.read(f"{web_folder}/quelmar_core.wasm").startswith(b"\0asm"):
