@@ -37,6 +37,12 @@ release_settings() {
     [ -z "${QUELMAR_MAINTAINER:-}" ] || echo "-DQUELMAR_MAINTAINER=$QUELMAR_MAINTAINER"
 }
 
+# release_web_settings: what the page's build adds: every file the page holds, its font included,
+# must be made, or the build stops.
+release_web_settings() {
+    echo "-DQUELMAR_REQUIRE_PAGE_FONT=ON"
+}
+
 # release_sign_sums DIST: SHA256SUMS.asc and the public key beside it, with QUELMAR_GPG_KEY.
 release_sign_sums() {
     local dist=$1
@@ -151,7 +157,9 @@ $dirty"
         build_windows "$WINDOWS_BUILD_DIR" "${settings[@]}"
         win32/installer/make_windows_packages.sh "$WINDOWS_BUILD_DIR" "$dist"
 
-        build_web "$WEB_BUILD_DIR" "${settings[@]}" -DQUELMAR_REQUIRE_PAGE_FONT=ON
+        local web_settings
+        mapfile -t web_settings < <(release_web_settings)
+        build_web "$WEB_BUILD_DIR" "${settings[@]}" "${web_settings[@]}"
         mkdir web-zip
         cp -r "$WEB_BUILD_DIR/site" "web-zip/$(release_web_folder "$version")"
         (cd web-zip && release_zip "$dist/$(release_web_zip "$version")" "$(release_web_folder "$version")")
