@@ -2,8 +2,8 @@
 # The Debian source package as Debian's builders make it: debootstraps a minimal root from
 # Debian's archive, puts the release's source tarball of this checkout's HEAD into it as the
 # .orig.tar.gz with packaging/debian as its debian/, installs the build dependencies, and runs
-# dpkg-buildpackage there (dh_auto_test runs the suite but the tests that need a display server),
-# then lintian --pedantic, the package's checks (tests/package_validation.sh) and autopkgtest.
+# dpkg-buildpackage there without network (dh_auto_test runs the suite but the tests that need a
+# display server), then lintian --pedantic, the package's checks (tests/package_validation.sh) and autopkgtest.
 # Needs root on an amd64 Debian machine, and the release's OpenPGP key for debian/upstream/
 # (run under tests/release/with_test_keys.sh for a test).
 #   .ci/debian_package.sh
@@ -65,7 +65,8 @@ apt-get install -y -qq --no-install-recommends build-essential dpkg-dev lintian 
     { cat apt.log >&2; echo "FAIL: apt-get install of the packaging tools" >&2; exit 1; }
 apt-get build-dep -y -qq "./$SOURCE" >apt.log 2>&1 ||
     { cat apt.log >&2; echo "FAIL: apt-get build-dep" >&2; exit 1; }
-(cd "$SOURCE" && dpkg-buildpackage -us -uc) >build.log 2>&1 ||
+# Without network, as Debian builds.
+(cd "$SOURCE" && unshare --net dpkg-buildpackage -us -uc) >build.log 2>&1 ||
     { tail -n 80 build.log >&2; echo "FAIL: dpkg-buildpackage (log: /root/package/build.log)" >&2; exit 1; }
 grep -E "tests passed|tests failed" build.log
 changes=$(ls quelmar_*.changes)
