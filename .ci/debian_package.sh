@@ -39,6 +39,9 @@ work=$root/root/package
 mkdir -p "$work"
 git archive --format=tar --prefix="$(release_source_folder "$version")/" HEAD |
     gzip -9 -n >"$work/quelmar_$version.orig.tar.gz"
+# Signed as the release signs it: the watch file and lintian ask for the signature.
+gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign \
+    --output "$work/quelmar_$version.orig.tar.gz.asc" "$work/quelmar_$version.orig.tar.gz"
 tar -xzf "$work/quelmar_$version.orig.tar.gz" -C "$work"
 source_dir=$work/$(release_source_folder "$version")
 git archive --format=tar HEAD packaging/debian | tar -x -C "$work"

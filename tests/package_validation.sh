@@ -58,12 +58,14 @@ for size in 16 32 48 64 128 256; do
     grep -qx "./usr/share/icons/hicolor/${size}x${size}/apps/quelmar.png" <<<"$listing" ||
         fail "package lacks the $size px icon"
 done
-# The package holds what `cmake --install` puts in place, and Debian's own changelog beside it.
+# The package holds what `cmake --install` puts in place, and Debian's own changelog and lintian
+# overrides beside it.
 if [ -n "$build_dir" ]; then
     DESTDIR=$work/install cmake --install "$build_dir" --prefix /usr >/dev/null
     installed=$(cd "$work/install" && find . ! -type d | LC_ALL=C sort)
     packaged=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' |
-               grep -vx ./usr/share/doc/quelmar/changelog.Debian.gz | LC_ALL=C sort || true)
+               grep -vx -e ./usr/share/doc/quelmar/changelog.Debian.gz -e ./usr/share/lintian/overrides/quelmar |
+               LC_ALL=C sort || true)
     [ "$installed" = "$packaged" ] ||
         fail "the package's files differ from the install's: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]' | paste -sd' ')"
 fi

@@ -43,11 +43,14 @@ release_web_settings() {
     echo "-DQUELMAR_REQUIRE_PAGE_FONT=ON"
 }
 
-# release_sign_sums DIST: SHA256SUMS.asc and the public key beside it, with QUELMAR_GPG_KEY.
+# release_sign_sums DIST VERSION: SHA256SUMS.asc, the tarball's signature and the public key
+# beside them, with QUELMAR_GPG_KEY.
 release_sign_sums() {
-    local dist=$1
-    rm -f "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_KEY"
+    local dist=$1 version=$2
+    rm -f "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_KEY" "$dist/$(release_tarball_signature "$version")"
     [ -n "${QUELMAR_GPG_KEY:-}" ] || return 0
+    gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign \
+        --output "$dist/$(release_tarball_signature "$version")" "$dist/$(release_tarball "$version")"
     gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign \
         --output "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_SUMS"
     gpg --batch --armor --export "$QUELMAR_GPG_KEY" >"$dist/$RELEASE_KEY"
@@ -166,7 +169,7 @@ $dirty"
     )
 
     (cd "$dist" && release_files "$version" | LC_ALL=C sort | xargs sha256sum >"$RELEASE_SUMS")
-    release_sign_sums "$dist"
+    release_sign_sums "$dist" "$version"
     release_apt "$dist" "$version"
 
     if [ "$checks" = 1 ]; then

@@ -48,7 +48,9 @@ release_files() {
 release_windows_folder() { echo "quelmar-$1"; }
 release_web_folder() { echo "quelmar-$1-web"; }
 release_source_folder() { echo "quelmar-$1"; }
-# Beside the downloads, not in SHA256SUMS: the sums' signature and the key that made it.
+# Beside the downloads, not in SHA256SUMS: the sums' signature and the key that made it, and the
+# source tarball's own signature, which Debian's watch file checks (packaging/debian/watch).
+release_tarball_signature() { echo "$(release_tarball "$1").asc"; }
 RELEASE_SUMS=SHA256SUMS
 RELEASE_SIGNATURE=SHA256SUMS.asc
 RELEASE_KEY=quelmar-release-key.asc

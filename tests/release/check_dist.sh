@@ -21,7 +21,7 @@ listed=$(sed -E 's/^[0-9a-f]{64} [ *]//' "$RELEASE_SUMS" | LC_ALL=C sort)
 expected=$(release_files "$version" | LC_ALL=C sort)
 [ "$listed" = "$expected" ] || fail "$RELEASE_SUMS lists $(echo $listed), not $(echo $expected)"
 present=$(find . -maxdepth 1 -type f ! -name "$RELEASE_SUMS" ! -name "$RELEASE_SIGNATURE" \
-          ! -name "$RELEASE_KEY" -printf '%f\n' | LC_ALL=C sort)
+          ! -name "$RELEASE_KEY" ! -name "$(release_tarball_signature "$version")" -printf '%f\n' | LC_ALL=C sort)
 unlisted=$(comm -13 <(echo "$listed") <(echo "$present"))
 [ -z "$unlisted" ] || fail "not in $RELEASE_SUMS: $unlisted"
 
@@ -117,6 +117,10 @@ if [ -f "$RELEASE_SIGNATURE" ]; then
     if ! GNUPGHOME=$gnupghome gpg --batch --quiet --import "$RELEASE_KEY" 2>/dev/null ||
         ! GNUPGHOME=$gnupghome gpg --batch --quiet --verify "$RELEASE_SIGNATURE" "$RELEASE_SUMS" 2>/dev/null; then
         fail "$RELEASE_SIGNATURE does not verify $RELEASE_SUMS with $RELEASE_KEY"
+    fi
+    if ! GNUPGHOME=$gnupghome gpg --batch --quiet --verify "$(release_tarball_signature "$version")" \
+        "$(release_tarball "$version")" 2>/dev/null; then
+        fail "$(release_tarball_signature "$version") does not verify $(release_tarball "$version") with $RELEASE_KEY"
     fi
     rm -rf "$gnupghome"
 fi
