@@ -3,7 +3,8 @@
 #   ./quelmar.sh run             install what is missing, build, start the calculator
 #   ./quelmar.sh test            install what is missing, build, run the whole test suite
 #   ./quelmar.sh sanitize        the whole test suite again, built with AddressSanitizer and UBSan
-#   ./quelmar.sh test-portable   the whole test suite again, on the portable (MPFR) arithmetic
+#   ./quelmar.sh test-portable   the whole test suite again, on the portable (MPFR) arithmetic, built
+#                                as distributions build: a plain cmake call, CMake's default generator
 #   ./quelmar.sh test-arm64      cross-build for aarch64, run the unit and widget tests under qemu
 #   ./quelmar.sh test-windows    cross-build for Windows, run every test under Wine, build the installer
 #   ./quelmar.sh build-web       build the core for WebAssembly and the page (prints the site's folder)
@@ -11,7 +12,8 @@
 #                                Firefox and WebKit
 #   ./quelmar.sh web             build-web, then serve the page on localhost (prints its address)
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
-#   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
+#   ./quelmar.sh debian-package  the Debian source package (packaging/debian) built, checked by lintian
+#                                and autopkgtest in a fresh Debian 13 root (.ci/debian_package.sh)
 #   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
 #   ./quelmar.sh release         every download of the tagged commit, with SHA256SUMS (signed when
 #                                keys are set: docs/releasing.md), into dist/ ($QUELMAR_DIST_DIR), checked
@@ -42,12 +44,12 @@ FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
 WEB_PACKAGES=(cmake ninja-build g++ emscripten nodejs doctest-dev libmpfr-dev dpkg-dev autoconf automake
               libtool m4 make chromium python3-websocket firefox-esr webkit2gtk-driver xvfb xclip fonts-wine
               python3-fonttools fonts-noto-cjk gettext python3 locales-all)
-# The downloads and their checks: the .deb by cpack with dpkg-shlibdeps, judged by lintian and
-# installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip, the
+# The downloads and their checks: the .deb by dpkg-buildpackage from packaging/debian (debhelper),
+# judged by lintian and installed in a Debian 13 root made by debootstrap; the Windows ones by NSIS, wixl and zip, the
 # MSI's time and summary fixed by faketime and msitools' msibuild; the signatures by gnupg and
 # osslsigncode (openssl for the tests' certificate); the apt repository by apt-ftparchive
 # (apt-utils); a second build compared with diffoscope (tests/release/reproducible.sh).
-RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl msitools faketime gnupg osslsigncode openssl
+RELEASE_PACKAGES=(dpkg-dev debhelper lintian git zip debootstrap wixl msitools faketime gnupg osslsigncode openssl
                   apt-utils diffoscope-minimal)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
@@ -131,8 +133,16 @@ sanitize)
 test-portable)
     install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     BUILD_DIR=${QUELMAR_PORTABLE_BUILD_DIR:-build-portable}
-    build "$BUILD_DIR" portable
-    run_tests
+    # No preset and no environment of ours: the way a distribution builds and tests. A folder that
+    # an earlier version configured with the preset's Ninja is made anew.
+    if grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+        rm -rf "$BUILD_DIR"
+    fi
+    cmake -S . -B "$BUILD_DIR" -DQUELMAR_EXTENDED=portable -DQUELMAR_BENCH=OFF \
+        -DCMAKE_COMPILE_WARNING_AS_ERROR="${QUELMAR_WARNINGS_AS_ERRORS:-OFF}"
+    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    cd "$BUILD_DIR"
+    ctest --output-on-failure --timeout 600
     ;;
 test-arm64)
     dpkg --print-foreign-architectures | grep -qx arm64 || as_root dpkg --add-architecture arm64
@@ -181,8 +191,9 @@ fuzz)
     install_missing "${BUILD_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
     exec fuzz/run.sh "${2:-60}"
     ;;
-test-debian13)
-    exec .ci/test-debian13.sh
+debian-package)
+    install_missing git gnupg dpkg-dev debootstrap
+    exec .ci/debian_package.sh
     ;;
 release)
     install_missing "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
@@ -194,7 +205,7 @@ check-format)
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
     ;;
 *)
-    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|build-web|test-web|web|fuzz [SECONDS]|test-debian13|check-format|release" >&2
+    echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|build-web|test-web|web|fuzz [SECONDS]|debian-package|check-format|release" >&2
     exit 2
     ;;
 esac

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Fails when lintian finds an error or a warning in the package; its info tags are shown too.
-#   lintian_clean.sh DEB
+# Fails when lintian --pedantic finds anything in a package, or in an upload (a .changes: the
+# source package and its binaries), that packaging/debian does not override with its reason: no
+# error, no warning, no info and no pedantic tag.
+#   lintian_clean.sh DEB|CHANGES
 # One warning is accepted: lintian 2.122 (Debian 13) passes on AppStream 1.0's warning that the
 # metainfo names no homepage, which Quelmar has not. check_installed_tree.sh runs appstreamcli
 # itself and accepts that one warning only. An override cannot say so: lintian 2.116 (Debian 12)
@@ -9,14 +11,14 @@ set -euo pipefail
 command -v lintian >/dev/null || { echo "FAIL: lintian is not installed" >&2; exit 1; }
 accepted='^W: quelmar: appstream-metadata-validation-failed '
 status=0
-report=$(lintian --display-info "$1" 2>&1) || status=$?
+report=$(lintian --pedantic --display-info "$1" 2>&1) || status=$?
 echo "$report"
 # Status 2 means an error tag, which the report shows; anything else non-zero is lintian failing.
 [ "$status" -eq 0 ] || [ "$status" -eq 2 ] || { echo "FAIL: lintian ended with $status" >&2; exit 1; }
-complaints=$(grep -E '^[EW]: ' <<<"$report" | grep -Ev "$accepted" || true)
-[ -z "$complaints" ] || { echo "FAIL: lintian on $(basename "$1"): errors or warnings above" >&2; exit 1; }
+complaints=$(grep -E '^[EWIP]: ' <<<"$report" | grep -Ev "$accepted" || true)
+[ -z "$complaints" ] || { echo "FAIL: lintian on $(basename "$1"): tags above" >&2; exit 1; }
 if grep -qE "$accepted" <<<"$report"; then
-    echo "lintian: no error, no warning but the accepted one"
+    echo "lintian: no tag but the accepted warning"
 else
-    echo "lintian: no error, no warning"
+    echo "lintian: no tag"
 fi

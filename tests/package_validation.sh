@@ -1,39 +1,34 @@
 #!/usr/bin/env bash
-# Builds the Debian package from the build folder and checks it: control fields, dependencies,
-# the file list, that each library the program links comes from a package it depends on, that
-# lintian finds no error or warning in it, and, unpacked with dpkg -x into a scratch root, what a
-# desktop sees there.
-#   package_validation.sh CPACK BUILD_DIR VERSION
+# Checks the Debian package that packaging/debian builds: control fields, dependencies, the file
+# list (against what `cmake --install` puts in place, when the build folder is given), that each
+# library the program links comes from a package it depends on,
+# and, unpacked with dpkg -x into a scratch root, what a desktop sees there.
+#   package_validation.sh DEB VERSION [BUILD_DIR]
+# VERSION is the upstream version; BUILD_DIR the package's build folder (obj-<triplet>).
 set -euo pipefail
 
-cpack=$1 build_dir=$2 version=$3
+deb=$1 version=$2 build_dir=${3:-}
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-for tool in dpkg-deb dpkg-shlibdeps objdump; do
+for tool in dpkg-deb objdump; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed" >&2; exit 1; }
 done
+[ -f "$deb" ] || { echo "FAIL: no package $deb" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# -B keeps the package and cpack's staging out of the build folder.
-if ! (cd "$build_dir" && "$cpack" -G DEB -B "$work/out") >"$work/cpack.log" 2>&1; then
-    cat "$work/cpack.log" >&2
-    echo "FAIL: cpack -G DEB" >&2; exit 1
-fi
 arch=$(dpkg --print-architecture)
-deb=$work/out/quelmar_${version}_${arch}.deb
-[ -f "$deb" ] || { ls "$work/out" >&2; echo "FAIL: no quelmar_${version}_${arch}.deb" >&2; exit 1; }
 dpkg-deb --info "$deb"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 # A relation field as bare package names, one a line.
-names() { tr ',|' '\n\n' | sed 's/(.*//; s/^ *//; s/ *$//' | grep -v '^$' || true; }
+names() { sed 's/[,|]/\n/g' | sed 's/(.*//; s/^ *//; s/ *$//' | grep -v '^$' || true; }
 expect_field() {
     [ "$(field "$1")" = "$2" ] || fail "$1 is '$(field "$1")', expected '$2'"
 }
 expect_field Package quelmar
-expect_field Version "$version"
+[[ $(field Version) == "$version"-* ]] || fail "Version is '$(field Version)', not $version with a Debian revision"
 expect_field Architecture "$arch"
 # A name and an address to write to.
 grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[a-z]+>$' <<<"$(field Maintainer)" ||
@@ -63,6 +58,17 @@ for size in 16 32 48 64 128 256; do
     grep -qx "./usr/share/icons/hicolor/${size}x${size}/apps/quelmar.png" <<<"$listing" ||
         fail "package lacks the $size px icon"
 done
+# The package holds what `cmake --install` puts in place, and Debian's own changelog and lintian
+# overrides beside it.
+if [ -n "$build_dir" ]; then
+    DESTDIR=$work/install cmake --install "$build_dir" --prefix /usr >/dev/null
+    installed=$(cd "$work/install" && find . ! -type d | LC_ALL=C sort)
+    packaged=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ {print $6}' |
+               grep -vx -e ./usr/share/doc/quelmar/changelog.Debian.gz -e ./usr/share/lintian/overrides/quelmar |
+               LC_ALL=C sort || true)
+    [ "$installed" = "$packaged" ] ||
+        fail "the package's files differ from the install's: $(diff <(echo "$installed") <(echo "$packaged") | grep '^[<>]' | paste -sd' ')"
+fi
 stray=$(grep -v -e '^\./$' -e '^\./usr/' <<<"$listing" || true)
 [ -z "$stray" ] || fail "files outside /usr: $stray"
 ! grep -q '^\./usr/local/' <<<"$listing" || fail "files in /usr/local"
@@ -86,10 +92,12 @@ grep -q "<release version=\"$version\" date=\"[0-9]\{4\}-[0-9][0-9]-[0-9][0-9]\"
 zcat "$root/usr/share/man/man1/quelmar.1.gz" | grep -q "^\.TH QUELMAR 1 .* \"Quelmar $version\"" ||
     fail "the manual page is not the one of $version"
 
-bash "$(dirname "$0")/lintian_clean.sh" "$deb" || fail "lintian"
-
-bash "$(dirname "$0")/check_installed_tree.sh" "$root" "$root/usr" bin libexec share "$build_dir/languages.txt" ||
-    fail "installed tree"
+if [ -n "$build_dir" ]; then
+    bash "$(dirname "$0")/check_installed_tree.sh" "$root" "$root/usr" bin libexec share "$build_dir/languages.txt" ||
+        fail "installed tree"
+else
+    fail "no build folder: its list of languages is needed for the installed tree"
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "package checks passed"

@@ -37,11 +37,20 @@ release_settings() {
     [ -z "${QUELMAR_MAINTAINER:-}" ] || echo "-DQUELMAR_MAINTAINER=$QUELMAR_MAINTAINER"
 }
 
-# release_sign_sums DIST: SHA256SUMS.asc and the public key beside it, with QUELMAR_GPG_KEY.
+# release_web_settings: what the page's build adds: every file the page holds, its font included,
+# must be made, or the build stops.
+release_web_settings() {
+    echo "-DQUELMAR_REQUIRE_PAGE_FONT=ON"
+}
+
+# release_sign_sums DIST VERSION: SHA256SUMS.asc, the tarball's signature and the public key
+# beside them, with QUELMAR_GPG_KEY.
 release_sign_sums() {
-    local dist=$1
-    rm -f "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_KEY"
+    local dist=$1 version=$2
+    rm -f "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_KEY" "$dist/$(release_tarball_signature "$version")"
     [ -n "${QUELMAR_GPG_KEY:-}" ] || return 0
+    gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign \
+        --output "$dist/$(release_tarball_signature "$version")" "$dist/$(release_tarball "$version")"
     gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign \
         --output "$dist/$RELEASE_SIGNATURE" "$dist/$RELEASE_SUMS"
     gpg --batch --armor --export "$QUELMAR_GPG_KEY" >"$dist/$RELEASE_KEY"
@@ -52,27 +61,15 @@ release_sign_sums() {
 # SHA256SUMS (InRelease and Release.gpg), with the key as a keyring file for signed-by and the
 # sources entry for its place. apt takes no unsigned repository: without a key there is none.
 release_apt() {
-    local dist=$1 version=$2 apt=$1/apt field options=()
+    local dist=$1 version=$2 apt=$1/apt
     rm -rf "$apt"
     [ -n "${QUELMAR_GPG_KEY:-}" ] || return 0
     mkdir "$apt"
     cp "$dist/$(release_deb "$version")" "$apt/"
-    for field in Origin=Quelmar Label=Quelmar "Description=Quelmar, the coil calculator"; do
-        options+=(-o "APT::FTPArchive::Release::$field")
-    done
-    (
-        cd "$apt"
-        apt-ftparchive packages . >Packages
-        gzip -9 -n -k Packages
-        # Written beside the folder: in it, Release would list its own half-written self.
-        apt-ftparchive "${options[@]}" release . >../Release.apt
-        mv ../Release.apt Release
-        gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --clearsign --output InRelease Release
-        gpg --batch --yes --local-user "$QUELMAR_GPG_KEY" --armor --detach-sign --output Release.gpg Release
-        gpg --batch --export "$QUELMAR_GPG_KEY" >"$RELEASE_APT_KEYRING"
-        echo "deb [signed-by=/usr/share/keyrings/$RELEASE_APT_KEYRING] ${QUELMAR_APT_URL:-$RELEASE_APT_URL} ./" \
-            >"$RELEASE_APT_SOURCES"
-    )
+    bash tools/apt_repository.sh "$apt" "$QUELMAR_GPG_KEY"
+    gpg --batch --export "$QUELMAR_GPG_KEY" >"$apt/$RELEASE_APT_KEYRING"
+    echo "deb [signed-by=/usr/share/keyrings/$RELEASE_APT_KEYRING] ${QUELMAR_APT_URL:-$RELEASE_APT_URL} ./" \
+        >"$apt/$RELEASE_APT_SOURCES"
 }
 
 # release_unsigned_note: one line on what goes unsigned for want of a key; nothing fails for it.
@@ -84,6 +81,28 @@ release_unsigned_note() {
     1) echo "release: unsigned: ${unsigned[0]}" >&2 ;;
     2) echo "release: unsigned: ${unsigned[0]}, ${unsigned[1]}" >&2 ;;
     esac
+}
+
+# release_debian_package SOURCE DIST: the .deb, as the source package (packaging/debian) builds it
+# from SOURCE with the release's maintainer and key, into DIST.
+release_debian_package() {
+    local source=$1 dist=$2 version debian_version
+    cp -r "$source/packaging/debian" "$source/debian"
+    if [ -n "${QUELMAR_GPG_KEY:-}" ]; then
+        mkdir -p "$source/debian/upstream"
+        gpg --batch --armor --export "$QUELMAR_GPG_KEY" >"$source/debian/upstream/signing-key.asc"
+    fi
+    if [ -n "${QUELMAR_MAINTAINER:-}" ]; then
+        sed -i "s/^Maintainer: .*/Maintainer: $QUELMAR_MAINTAINER/" "$source/debian/control"
+        sed -i "s/^ -- .*  / -- $QUELMAR_MAINTAINER  /" "$source/debian/changelog"
+    fi
+    version=$(release_version "$source")
+    debian_version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version)
+    [ "$debian_version" = "$(release_debian_version "$version")" ] ||
+        release_refuse "packaging/debian/changelog is at $debian_version, CMakeLists.txt at $version"
+    # The suite ran in CI's build of the source package; no debug symbols package is published.
+    (cd "$source" && DEB_BUILD_OPTIONS="nocheck noautodbgsym" DEB_BUILD_PROFILES=nocheck dpkg-buildpackage -b -us -uc)
+    mv "$(dirname "$source")/$(release_deb "$version")" "$dist/"
 }
 
 release() {
@@ -135,21 +154,22 @@ $dirty"
     mapfile -t settings < <(release_settings "$source")
     (
         cd "$source"
-        build build default "${settings[@]}"
-        (cd build && cpack -G DEB -B "$PWD/release-deb")
-        mv "build/release-deb/$(release_deb "$version")" "$dist/"
+        release_debian_package "$source" "$dist"
 
-        build_windows build-windows "${settings[@]}"
-        win32/installer/make_windows_packages.sh build-windows "$dist"
+        # The build folders are quelmar.sh's, inside the export.
+        build_windows "$WINDOWS_BUILD_DIR" "${settings[@]}"
+        win32/installer/make_windows_packages.sh "$WINDOWS_BUILD_DIR" "$dist"
 
-        build_web build-web "${settings[@]}"
+        local web_settings
+        mapfile -t web_settings < <(release_web_settings)
+        build_web "$WEB_BUILD_DIR" "${settings[@]}" "${web_settings[@]}"
         mkdir web-zip
-        cp -r build-web/site "web-zip/$(release_web_folder "$version")"
+        cp -r "$WEB_BUILD_DIR/site" "web-zip/$(release_web_folder "$version")"
         (cd web-zip && release_zip "$dist/$(release_web_zip "$version")" "$(release_web_folder "$version")")
     )
 
     (cd "$dist" && release_files "$version" | LC_ALL=C sort | xargs sha256sum >"$RELEASE_SUMS")
-    release_sign_sums "$dist"
+    release_sign_sums "$dist" "$version"
     release_apt "$dist" "$version"
 
     if [ "$checks" = 1 ]; then

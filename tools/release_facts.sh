@@ -16,8 +16,20 @@ release_epoch() {
     fi
 }
 
+# release_debian_version VERSION: the Debian package's version, VERSION with the revision of the
+# first entry of packaging/debian/changelog.
+release_debian_version() {
+    local entry
+    entry=$(sed -n '1s/^quelmar (\([^)]*\)).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../packaging/debian/changelog")
+    echo "$1-${entry##*-}"
+}
+
+# release_debian_root CHECKOUT SUITE: the Debian root that the package build and the release's
+# checks work in, QUELMAR_ROOT_DIR when it is set.
+release_debian_root() { realpath -m "${QUELMAR_ROOT_DIR:-$1/build-$2-root}"; }
+
 # The downloads' names. release_deb VERSION [ARCH], the others VERSION.
-release_deb() { echo "quelmar_$1_${2:-$(dpkg --print-architecture)}.deb"; }
+release_deb() { echo "quelmar_$(release_debian_version "$1")_${2:-$(dpkg --print-architecture)}.deb"; }
 release_setup() { echo "quelmar-$1-setup.exe"; }
 release_msi() { echo "quelmar-$1.msi"; }
 release_windows_zip() { echo "quelmar-$1-windows.zip"; }
@@ -36,7 +48,9 @@ release_files() {
 release_windows_folder() { echo "quelmar-$1"; }
 release_web_folder() { echo "quelmar-$1-web"; }
 release_source_folder() { echo "quelmar-$1"; }
-# Beside the downloads, not in SHA256SUMS: the sums' signature and the key that made it.
+# Beside the downloads, not in SHA256SUMS: the sums' signature and the key that made it, and the
+# source tarball's own signature, which Debian's watch file checks (packaging/debian/watch).
+release_tarball_signature() { echo "$(release_tarball "$1").asc"; }
 RELEASE_SUMS=SHA256SUMS
 RELEASE_SIGNATURE=SHA256SUMS.asc
 RELEASE_KEY=quelmar-release-key.asc

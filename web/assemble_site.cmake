@@ -46,15 +46,17 @@ foreach(size 32 128 256)
 endforeach()
 file(COPY_FILE "${RES}/icons/quelmar.svg" "${SITE}/icons/quelmar.svg")
 # Wine's free Tahoma (LGPL 2.1 or later), subset by the build (web/CMakeLists.txt), where fonts-wine
-# is installed; else the system's Tahoma or another sans-serif face stands in.
-if(FONT AND EXISTS "${FONT}")
-  file(COPY_FILE "${FONT}" "${SITE}/fonts/tahoma.ttf")
-  if(FONT_COPYRIGHT AND EXISTS "${FONT_COPYRIGHT}")
-    file(READ "${FONT_COPYRIGHT}" copyright)
-    file(WRITE "${SITE}/fonts/tahoma-copyright.txt"
-         "tahoma.ttf is Wine's Tahoma (Debian package fonts-wine) without its Arabic characters and its\n"
-         "glyph names, cut down by fontTools' subsetter; otherwise unchanged. Its licence:\n\n${copyright}")
+# is installed; else (FONT empty) the system's Tahoma or another sans-serif face stands in. A font
+# that was to come and did not, or came without its licence, stops the build.
+if(FONT)
+  if(NOT EXISTS "${FONT}" OR NOT FONT_COPYRIGHT OR NOT EXISTS "${FONT_COPYRIGHT}")
+    message(FATAL_ERROR "the page's font ${FONT} or its licence '${FONT_COPYRIGHT}' is missing")
   endif()
+  file(COPY_FILE "${FONT}" "${SITE}/fonts/tahoma.ttf")
+  file(READ "${FONT_COPYRIGHT}" copyright)
+  file(WRITE "${SITE}/fonts/tahoma-copyright.txt"
+       "tahoma.ttf is Wine's Tahoma (Debian package fonts-wine) without its Arabic characters and its\n"
+       "glyph names, cut down by fontTools' subsetter; otherwise unchanged. Its licence:\n\n${copyright}")
 endif()
 
 # The templates but the service worker's, which lists every other file and so comes last.

@@ -17,7 +17,9 @@ source "$checkout/tools/release_facts.sh"
 . "$checkout/.ci/debian_root.sh"
 dist=$(cd "$1" && pwd)
 version=$(release_version "$checkout")
-root=$(realpath -m "${QUELMAR_ROOT_DIR:-$checkout/build-trixie-root}")
+# What dpkg reports of the package: the Debian version.
+installed_version=$(release_debian_version "$version")
+root=$(release_debian_root "$checkout" trixie)
 [ "$(id -u)" -eq 0 ] || { echo "FAIL: $0 needs root (chroot, mount)" >&2; exit 1; }
 [ -f "$dist/apt/InRelease" ] || { echo "FAIL: no signed repository in $dist/apt" >&2; exit 1; }
 : "${QUELMAR_GPG_KEY:?the key of the release: run under with_test_keys.sh}"
@@ -38,39 +40,34 @@ trap 'exit 130' INT
 trap 'exit 143' TERM HUP
 
 # repository NAME DEB [GNUPGHOME]: a flat repository of DEB in $work/site/NAME, signed with the
-# release's key, or with the key of GNUPGHOME.
+# release's key, or with the key of GNUPGHOME, as the release makes its own.
 repository() {
     local name=$1 deb=$2 home=${3:-$GNUPGHOME} key=$QUELMAR_GPG_KEY
     [ -z "${3:-}" ] || key=$(GNUPGHOME=$home gpg --batch --with-colons --list-secret-keys 2>/dev/null |
                              awk -F: '$1 == "fpr" {print $10; exit}')
     mkdir -p "$work/site/$name"
     cp "$deb" "$work/site/$name/"
-    (
-        cd "$work/site/$name"
-        apt-ftparchive packages . >Packages
-        apt-ftparchive release . >../$name.Release
-        mv "../$name.Release" Release
-        GNUPGHOME=$home gpg --batch --yes --local-user "$key" --clearsign --output InRelease Release
-    )
+    GNUPGHOME=$home bash "$checkout/tools/apt_repository.sh" "$work/site/$name" "$key"
 }
 
 # A newer version of the same package: the release's .deb with another version in its control file.
 deb=$dist/apt/$(release_deb "$version")
 dpkg-deb --raw-extract "$deb" "$work/newer"
-sed -i "s/^Version: .*/Version: $version+1/" "$work/newer/DEBIAN/control"
-dpkg-deb --root-owner-group --build "$work/newer" "$work/quelmar_$version+1.deb" >/dev/null
+sed -i "s/^Version: .*/Version: $installed_version+1/" "$work/newer/DEBIAN/control"
+dpkg-deb --root-owner-group --build "$work/newer" "$work/quelmar_$installed_version+1.deb" >/dev/null
 
 mkdir -p "$work/site"
 cp -r "$dist/apt" "$work/site/release"
-repository newer "$work/quelmar_$version+1.deb"
+repository newer "$work/quelmar_$installed_version+1.deb"
 mkdir -m 700 "$work/stranger"
 GNUPGHOME=$work/stranger gpg --batch --quiet --passphrase '' \
     --quick-generate-key "Stranger <stranger@quelmar.invalid>" ed25519 sign never 2>/dev/null
-repository stranger "$work/quelmar_$version+1.deb" "$work/stranger"
+repository stranger "$work/quelmar_$installed_version+1.deb" "$work/stranger"
 GNUPGHOME=$work/stranger gpgconf --kill all
-repository tampered "$work/quelmar_$version+1.deb"
+repository tampered "$work/quelmar_$installed_version+1.deb"
 # After signing: the Packages entry now claims another size, as a changed package would.
 sed -i 's/^Size: .*/Size: 1/' "$work/site/tampered/Packages"
+gzip -9 -n -k -f "$work/site/tampered/Packages"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >/dev/null 2>&1 &
@@ -96,7 +93,7 @@ installed() { dpkg-query -W -f="\${Status} \${Version}" quelmar 2>/dev/null || t
 use release
 apt-get update -qq || fail "apt update with the release repository"
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq quelmar >/dev/null || fail "apt install quelmar"
-[ "$(installed)" = "install ok installed '"$version"'" ] || fail "installed: $(installed)"
+[ "$(installed)" = "install ok installed '"$installed_version"'" ] || fail "installed: $(installed)"
 command -v quelmar >/dev/null || fail "no quelmar command after apt install"
 
 for refused in stranger tampered; do
@@ -106,13 +103,13 @@ for refused in stranger tampered; do
         fail "apt update took the $refused repository"
     fi
     apt-get install --only-upgrade -y -qq quelmar >/dev/null 2>&1 || true
-    [ "$(installed)" = "install ok installed '"$version"'" ] || fail "the $refused repository upgraded quelmar"
+    [ "$(installed)" = "install ok installed '"$installed_version"'" ] || fail "the $refused repository upgraded quelmar"
 done
 
 use newer
 apt-get update -qq || fail "apt update with the newer repository"
 DEBIAN_FRONTEND=noninteractive apt-get upgrade -y -qq >/dev/null || fail "apt upgrade"
-[ "$(installed)" = "install ok installed '"$version"'+1" ] || fail "after apt upgrade: $(installed)"
+[ "$(installed)" = "install ok installed '"$installed_version"'+1" ] || fail "after apt upgrade: $(installed)"
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq quelmar >/dev/null
 rm -f /etc/apt/sources.list.d/quelmar.list /var/lib/apt/lists/127.0.0.1_*

@@ -21,18 +21,20 @@ listed=$(sed -E 's/^[0-9a-f]{64} [ *]//' "$RELEASE_SUMS" | LC_ALL=C sort)
 expected=$(release_files "$version" | LC_ALL=C sort)
 [ "$listed" = "$expected" ] || fail "$RELEASE_SUMS lists $(echo $listed), not $(echo $expected)"
 present=$(find . -maxdepth 1 -type f ! -name "$RELEASE_SUMS" ! -name "$RELEASE_SIGNATURE" \
-          ! -name "$RELEASE_KEY" -printf '%f\n' | LC_ALL=C sort)
+          ! -name "$RELEASE_KEY" ! -name "$(release_tarball_signature "$version")" -printf '%f\n' | LC_ALL=C sort)
 unlisted=$(comm -13 <(echo "$listed") <(echo "$present"))
 [ -z "$unlisted" ] || fail "not in $RELEASE_SUMS: $unlisted"
 
 # What the zips hold, as a user unpacks them.
 python3 - "$(release_windows_zip "$version")" "$(release_windows_folder "$version")" \
-    "$(release_web_zip "$version")" "$(release_web_folder "$version")" "$version" <<'EOF' || fail "zip contents"
+    "$(release_web_zip "$version")" "$(release_web_folder "$version")" "$version" "$tests/../web/page" <<'EOF' ||
+    fail "zip contents"
+import os
 import re
 import sys
 import zipfile
 
-windows_zip, windows_folder, web_zip, web_folder, version = sys.argv[1:]
+windows_zip, windows_folder, web_zip, web_folder, version, page_dir = sys.argv[1:]
 failed = False
 
 def fail(message):
@@ -74,8 +76,11 @@ with zipfile.ZipFile(web_zip) as z:
     if outside:
         fail(f"{web_zip} holds entries outside {web_folder}/: {outside[:3]}")
     files = {name[len(web_folder) + 1:] for name in names if not name.endswith("/")}
-    needed = {"index.html", "quelmar.html", "quelmar.css", "quelmar_window.js", "quelmar_page.js",
-              "quelmar_core.js", "quelmar_core.wasm", "sw.js", "manifest.webmanifest"}
+    # Every file of web/page/ (its templates filled in), the core, the icons, and the font with its
+    # licence: a release never goes without one of them.
+    needed = {name[:-3] if name.endswith(".in") else name for name in os.listdir(page_dir)}
+    needed |= {"quelmar_core.js", "quelmar_core.wasm", "fonts/tahoma.ttf", "fonts/tahoma-copyright.txt",
+               "icons/quelmar.svg", "icons/quelmar-32.png", "icons/quelmar-128.png", "icons/quelmar-256.png"}
     if needed - files:
         fail(f"{web_zip} lacks {sorted(needed - files)}")
     elif not z.read(f"{web_folder}/quelmar_core.wasm").startswith(b"\0asm"):
@@ -112,6 +117,10 @@ if [ -f "$RELEASE_SIGNATURE" ]; then
     if ! GNUPGHOME=$gnupghome gpg --batch --quiet --import "$RELEASE_KEY" 2>/dev/null ||
         ! GNUPGHOME=$gnupghome gpg --batch --quiet --verify "$RELEASE_SIGNATURE" "$RELEASE_SUMS" 2>/dev/null; then
         fail "$RELEASE_SIGNATURE does not verify $RELEASE_SUMS with $RELEASE_KEY"
+    fi
+    if ! GNUPGHOME=$gnupghome gpg --batch --quiet --verify "$(release_tarball_signature "$version")" \
+        "$(release_tarball "$version")" 2>/dev/null; then
+        fail "$(release_tarball_signature "$version") does not verify $(release_tarball "$version") with $RELEASE_KEY"
     fi
     rm -rf "$gnupghome"
 fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the .deb with apt in the Debian 13 root that .ci/test-debian13.sh makes (made here
+# Installs the .deb with apt in the Debian 13 root that .ci/debian_package.sh makes (made here
 # the same way when it is missing), so that its dependencies must resolve among Debian 13's
 # packages, then starts the installed quelmar command on an X server in the root and waits for
 # its window. The package is purged again afterwards. Needs root.
@@ -10,7 +10,8 @@ set -euo pipefail
 deb=$(realpath "$1")
 checkout=$(cd "$(dirname "$0")/../.." && pwd)
 . "$checkout/.ci/debian_root.sh"
-root=$(realpath -m "${QUELMAR_ROOT_DIR:-$checkout/build-trixie-root}")
+source "$checkout/tools/release_facts.sh"
+root=$(release_debian_root "$checkout" trixie)
 
 [ "$(id -u)" -eq 0 ] || { echo "FAIL: $0 needs root (chroot, mount)" >&2; exit 1; }
 if [ ! -f "$root/etc/debian_version" ] || [ -e "$root/debootstrap" ]; then
@@ -43,13 +44,22 @@ for file in /usr/bin/quelmar /usr/share/man/man1/quelmar.1.gz /usr/share/doc/que
     [ -f "$file" ] || { echo "FAIL: $file not installed" >&2; exit 1; }
 done
 
-Xvfb :57 -nolisten tcp >/tmp/xvfb.log 2>&1 &
+# Xvfb picks a free display and writes its number once it accepts clients.
+rm -f /tmp/xvfb.display
+Xvfb -displayfd 3 -nolisten tcp 3>/tmp/xvfb.display >/tmp/xvfb.log 2>&1 &
 xvfb=$!
 program=
 cleanup() { [ -z "$program" ] || kill "$program" 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; }
 trap cleanup EXIT
-export DISPLAY=:57
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.2; done
+display=
+for _ in $(seq 100); do
+    display=$(cat /tmp/xvfb.display 2>/dev/null || true)
+    [ -n "$display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$display" ] || { cat /tmp/xvfb.log >&2; echo "FAIL: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=:$display
 
 # The command as the menu entry starts it, on X11 through the xcb plugin the package depends on.
 quelmar >/tmp/quelmar.log 2>&1 &
@@ -67,10 +77,11 @@ if [ -z "$window" ]; then
     exit 1
 fi
 echo "window \"$(xdotool getwindowname "$window")\" of the installed program opened"
-sleep 2
+# Mapped and still running: the window is shown, not a flash before a crash.
+timeout 30 xdotool search --sync --onlyvisible --name "^Quelmar\$" >/dev/null ||
+    { cat /tmp/quelmar.log >&2; echo "FAIL: the window was never shown" >&2; exit 1; }
 kill -0 "$program" || { cat /tmp/quelmar.log >&2; echo "FAIL: quelmar ended by itself" >&2; exit 1; }
 cleanup
-program=
 apt-get purge -y -qq quelmar >/dev/null
 ' DEB="$(basename "$deb")"
 echo "the .deb installed and started on Debian 13 in $((SECONDS - start)) s"

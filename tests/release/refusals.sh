@@ -39,5 +39,18 @@ expect_refusal "uncommitted changes" --allow-untagged
 rm untracked-file
 expect_refusal "unknown option --sign-later" --sign-later
 
+# A file that a download must hold and that cannot be made stops the release's build: the page's
+# font, as on a machine without fonts-wine, with the release's settings of the page's build.
+source "$checkout/tools/release.sh"
+mapfile -t web_settings < <(release_web_settings)
+wasm_prefix=$("$checkout/web/deps/build_wasm_deps.sh" | tail -n 1)
+code=0
+NODE_PATH=/usr/share/nodejs cmake --preset web -B "$work/web" -DCMAKE_PREFIX_PATH="$wasm_prefix" \
+    -DCMAKE_FIND_ROOT_PATH="$wasm_prefix" "${web_settings[@]}" -DQUELMAR_WINE_TAHOMA="$work/no-tahoma.ttf" \
+    >"$work/out" 2>&1 || code=$?
+if [ "$code" = 0 ] || ! grep -q "The page's font cannot be made" "$work/out"; then
+    fail "the page's build without its font did not stop (exit code $code): $(tail -n 3 "$work/out")"
+fi
+
 [ "$failures" -eq 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "release refusals checked"

@@ -25,7 +25,7 @@ foreach(scenario per_user all_users without_admin uninstall_running uninstall_as
                    ${scenario})
   # One prefix: no two of them install at once.
   set_tests_properties(windows_packages_${scenario} PROPERTIES
-                       SKIP_RETURN_CODE 77 TIMEOUT 240 LABELS "e2e;windows_packages"
+                       SKIP_RETURN_CODE 77 TIMEOUT 240 LABELS "e2e;display;wine;windows_packages"
                        FIXTURES_REQUIRED "wine;windows_variants" RESOURCE_LOCK wine_installs
                        ENVIRONMENT "${QUELMAR_WINE_ENVIRONMENT}")
 endforeach()

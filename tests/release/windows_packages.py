@@ -35,17 +35,31 @@ ALL_USERS_START_MENU = r"C:\ProgramData\Microsoft\Windows\Start Menu\Programs\Qu
 INSTALLED_FILES = ["LICENSE.txt", "README.txt", "quelmar.exe", "uninstall.exe"]
 
 
+RELEASE_FACTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "tools",
+                             "release_facts.sh")
+
+
+def release_name(kind, version):
+    """A release's name for one thing of VERSION, as tools/release_facts.sh gives it: kind "setup"
+    is release_setup's quelmar-VERSION-setup.exe, and so on."""
+    return subprocess.run(["bash", "-c", 'source "$0" && "release_$1" "$2"', RELEASE_FACTS, kind, version],
+                          check=True, capture_output=True, text=True).stdout.strip()
+
+
 class Packages:
     """One version's three downloads."""
 
     def __init__(self, folder):
-        setups = glob.glob(os.path.join(folder, "quelmar-*-setup.exe"))
+        pattern = release_name("setup", "*")
+        setups = glob.glob(os.path.join(folder, glob.escape(pattern).replace("[*]", "*")))
         if len(setups) != 1:
-            raise Failure(f"expected one quelmar-VERSION-setup.exe in {folder}, found {setups}")
-        self.version = re.fullmatch(r"quelmar-(.+)-setup\.exe", os.path.basename(setups[0])).group(1)
+            raise Failure(f"expected one {pattern} in {folder}, found {setups}")
+        before, after = pattern.split("*")
+        name = os.path.basename(setups[0])
+        self.version = name[len(before):len(name) - len(after)]
         self.setup = setups[0]
-        self.msi = os.path.join(folder, f"quelmar-{self.version}.msi")
-        self.zip = os.path.join(folder, f"quelmar-{self.version}-windows.zip")
+        self.msi = os.path.join(folder, release_name("msi", self.version))
+        self.zip = os.path.join(folder, release_name("windows_zip", self.version))
 
 
 class Prefix:
@@ -332,7 +346,7 @@ def msi(s, p, new, old, as_user):
 
 def portable_zip(s, p, new, old, as_user):
     """The zip holds quelmar.exe, the licence and the README in one folder; its quelmar.exe starts."""
-    folder = f"quelmar-{new.version}"
+    folder = release_name("windows_folder", new.version)
     with zipfile.ZipFile(new.zip) as archive:
         names = sorted(archive.namelist())
         expected = sorted([folder + "/"] + [f"{folder}/{name}" for name in ("LICENSE.txt", "README.txt", "quelmar.exe")])
