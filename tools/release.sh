@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by quelmar.sh: `quelmar.sh release`, every download of one commit.
 #
 #   release [--allow-untagged] [--no-checks]
@@ -61,7 +62,7 @@ release_apt() {
         options+=(-o "APT::FTPArchive::Release::$field")
     done
     (
-        cd "$apt"
+        cd "$apt" || exit
         apt-ftparchive packages . >Packages
         gzip -9 -n -k Packages
         # Written beside the folder: in it, Release would list its own half-written self.
@@ -134,7 +135,7 @@ $dirty"
     local settings
     mapfile -t settings < <(release_settings "$source")
     (
-        cd "$source"
+        cd "$source" || exit
         build build default "${settings[@]}"
         (cd build && cpack -G DEB -B "$PWD/release-deb")
         mv "build/release-deb/$(release_deb "$version")" "$dist/"

@@ -48,7 +48,7 @@ repository() {
     (
         cd "$work/site/$name"
         apt-ftparchive packages . >Packages
-        apt-ftparchive release . >../$name.Release
+        apt-ftparchive release . >"../$name.Release"
         mv "../$name.Release" Release
         GNUPGHOME=$home gpg --batch --yes --local-user "$key" --clearsign --output InRelease Release
     )
@@ -84,6 +84,7 @@ done
 cp "$dist/apt/$RELEASE_APT_KEYRING" "$root/usr/share/keyrings/"
 debian_root_mount "$root"
 start=$SECONDS
+# shellcheck disable=SC2016  # the script is expanded by the root's shell, not by this one
 debian_root_run "$root" '
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }
