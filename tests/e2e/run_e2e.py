@@ -15,8 +15,9 @@ import shutil
 import sys
 import time
 
-sys.dont_write_bytecode = True  # keep the source tree clean
-from x11_session import SCREEN, Failure, Session, missing_tools, poll, wait_for
+# The imports of our own modules come after this, so that they leave no bytecode in the source tree.
+sys.dont_write_bytecode = True
+from x11_session import SCREEN, Failure, Session, missing_tools, poll, wait_for  # noqa: E402
 
 SKIPPED = 77
 
@@ -343,7 +344,8 @@ def installed_command(s):
     with open(entry) as stream:
         named = [line.split("=", 1)[1].strip() for line in stream if line.startswith("StartupWMClass=")]
     window_class = s.x("xprop", "-id", str(s.main), "WM_CLASS").split("=", 1)[1].split(",")[-1].strip().strip('"')
-    check(named == [window_class], f"the desktop entry names StartupWMClass {named}, the window's class is {window_class!r}")
+    check(named == [window_class],
+          f"the desktop entry names StartupWMClass {named}, the window's class is {window_class!r}")
     s.click(BUTTON1)
     shown, box = poll(lambda: s.find_window("quelmar"), bool, timeout=3)
     if shown:

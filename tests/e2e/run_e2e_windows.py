@@ -17,13 +17,14 @@ import subprocess
 import sys
 import time
 
-sys.dont_write_bytecode = True  # keep the source tree clean
-from run_e2e import (BUTTON1, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, MASK_EDIT1, MASK_EDIT2, MASK_EDIT3,
+# The imports of our own modules come after this, so that they leave no bytecode in the source tree.
+sys.dont_write_bytecode = True
+from run_e2e import (BUTTON1, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, MASK_EDIT1, MASK_EDIT2, MASK_EDIT3,  # noqa: E402
                      PANEL1, PANEL2, PANEL3, RB, calculate_cx_330_pf, check, expect_results, expect_text,
                      refuse_in_mask_edit1, refused_input, replace_text, start_state,
                      units_by_mouse_and_keyboard)
-from wine_session import WineSession
-from x11_session import CLIENT, Failure, missing_tools, poll, wait_for
+from wine_session import WineSession  # noqa: E402
+from x11_session import CLIENT, Failure, missing_tools, poll, wait_for  # noqa: E402
 
 SKIPPED = 77
 BOX_CAPTION = "quelmar"  # the title rule on quelmar.exe

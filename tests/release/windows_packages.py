@@ -5,10 +5,11 @@
 
 DIST holds this version's quelmar-VERSION-setup.exe, .msi and -windows.zip; OLDER_DIST the same
 made with a lower version, to upgrade from; AS_USER_DIST the same with an installer that takes
-the way of a user without administrator rights (Wine's user always has them). PROBE is window_probe.exe (it reads a shortcut's
-target). Each scenario starts from a prefix with no Quelmar installed and leaves none behind. The
-installers speak Windows' language, which Wine takes from LC_ALL: German, unless a scenario says
-otherwise. Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not installed.
+the way of a user without administrator rights (Wine's user always has them). PROBE is
+window_probe.exe (it reads a shortcut's target). Each scenario starts from a prefix with no
+Quelmar installed and leaves none behind. The installers speak Windows' language, which Wine
+takes from LC_ALL: German, unless a scenario says otherwise. Exit code 77 (skipped) when Xvfb,
+xdotool, xclip or wine is not installed.
 """
 
 import glob
@@ -20,11 +21,12 @@ import sys
 import tempfile
 import zipfile
 
-sys.dont_write_bytecode = True  # keep the source tree clean
+# The imports of our own modules come after this, so that they leave no bytecode in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from run_e2e import BUTTON1, MASK_EDIT3, check, expect_results, replace_text
-from wine_session import GERMAN, WineSession
-from x11_session import Failure, missing_tools, wait_for
+from run_e2e import BUTTON1, MASK_EDIT3, check, expect_results, replace_text  # noqa: E402
+from wine_session import GERMAN, WineSession  # noqa: E402
+from x11_session import Failure, missing_tools, wait_for  # noqa: E402
 
 SKIPPED = 77
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
@@ -327,7 +329,8 @@ def portable_zip(s, p, new, old, as_user):
     folder = f"quelmar-{new.version}"
     with zipfile.ZipFile(new.zip) as archive:
         names = sorted(archive.namelist())
-        expected = sorted([folder + "/"] + [f"{folder}/{name}" for name in ("LICENSE.txt", "README.txt", "quelmar.exe")])
+        expected = sorted([folder + "/"] +
+                          [f"{folder}/{name}" for name in ("LICENSE.txt", "README.txt", "quelmar.exe")])
         check(names == expected, f"the zip holds {names}")
         unpacked = tempfile.mkdtemp(prefix="quelmar-zip-")
         try:

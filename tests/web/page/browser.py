@@ -254,7 +254,8 @@ class Browser:
         browser would tell it."""
         self.evaluate(f"(() => {{ const lang = {json.dumps(lang)};"
                       " Object.defineProperty(Navigator.prototype, 'language', {get: () => lang, configurable: true});"
-                      " Object.defineProperty(Navigator.prototype, 'languages', {get: () => [lang], configurable: true});"
+                      " Object.defineProperty(Navigator.prototype, 'languages',"
+                      " {get: () => [lang], configurable: true});"
                       " window.dispatchEvent(new Event('languagechange')); })()")
 
     def set_scheme(self, scheme):
