@@ -12,7 +12,8 @@
 #   ./quelmar.sh web             build-web, then serve the page on localhost (prints its address)
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh test-debian13   the test command in a fresh Debian 13 root (.ci/test-debian13.sh)
-#   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
+#   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file, or a linter finds
+#                                anything in a shell, Python or JavaScript file (tools/lint.sh)
 #   ./quelmar.sh release         every download of the tagged commit, with SHA256SUMS (signed when
 #                                keys are set: README, "Releases"), into dist/ ($QUELMAR_DIST_DIR), checked
 set -euo pipefail
@@ -51,6 +52,10 @@ RELEASE_PACKAGES=(dpkg-dev lintian git zip debootstrap wixl msitools faketime gn
                   apt-utils diffoscope-minimal)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
+# check-format: the C++ formatter and the linters of tools/lint.sh. npm fetches eslint at the
+# versions of tools/eslint/package-lock.json (Debian's is too old for the page); a node from
+# elsewhere may bring its own npm.
+LINT_PACKAGES=(git clang-format-14 shellcheck flake8 nodejs)
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl, msitools,
 # faketime and zip for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New
 # Roman's stand-in from fonts-liberation2, Chinese and Japanese from fonts-noto-cjk; locales-all for
@@ -190,8 +195,10 @@ release)
     release "$@"
     ;;
 check-format)
-    install_missing clang-format-14
+    install_missing "${LINT_PACKAGES[@]}"
+    command -v npm >/dev/null || install_missing npm
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
+    tools/lint.sh
     ;;
 *)
     echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|build-web|test-web|web|fuzz [SECONDS]|test-debian13|check-format|release" >&2
