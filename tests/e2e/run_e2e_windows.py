@@ -5,7 +5,7 @@
 
 As run_e2e.py does for the Linux program: each scenario starts the program on a display of its
 own with a window manager, drives it with real mouse and key events, reads the fields back
-through the clipboard, saves screenshots into OUTDIR, and ends by closing the window, which must
+through the Win32 API (window_probe.exe text), saves screenshots into OUTDIR, and ends by closing the window, which must
 end the program with exit code 0. PROBE is window_probe.exe. The installers are run by
 tests/release/windows_packages.py. Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not
 installed.
@@ -15,7 +15,6 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 # The imports of our own modules come after this, so that they leave no bytecode in the source tree.
 sys.dont_write_bytecode = True
@@ -151,7 +150,14 @@ def enter_starts_nothing(s):
     s.key("Return")
     s.click(EDIT1)
     s.key("Return", "Escape")
-    time.sleep(1)
+    # The window takes keys in order: once End and Shift+Home behind them have selected Edit1's
+    # text, Return and Escape have been handled, and whatever they started has happened.
+    s.key("End", "shift+Home")
+
+    def whole_text_selected():
+        selection = s.selection(EDIT1)
+        return selection is not None and selection[0] == 0 and selection[1] > 0
+    wait_for("Edit1 to take the keys after Return and Escape", whole_text_selected)
     expect_results(s, DEFAULT_C0, DEFAULT_L)
     check(s.find_window(BOX_CAPTION) is None, "Return or Escape brought up a message box")
     s.click(EDIT2)
