@@ -174,10 +174,21 @@ build-web | test-web | web)
         exit 0
     fi
     if [ "$1" = web ]; then
-        # Service workers need a secure origin: localhost is one, over plain HTTP.
-        PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-        echo "Quelmar: http://localhost:$PORT/quelmar.html (Ctrl+C ends the server)"
-        exec python3 -m http.server --bind 127.0.0.1 --directory "$WEB_BUILD_DIR/site" "$PORT"
+        # Service workers need a secure origin: localhost is one, over plain HTTP. The server binds
+        # port 0, which the system fills with a free one, and says which.
+        exec python3 - "$WEB_BUILD_DIR/site" <<'EOF'
+import functools
+import http.server
+import sys
+
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
+with http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler) as server:
+    print(f'Quelmar: http://localhost:{server.server_address[1]}/quelmar.html (Ctrl+C ends the server)', flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+EOF
     fi
     cd "$WEB_BUILD_DIR"
     ctest --output-on-failure --timeout 600
