@@ -17,9 +17,8 @@ import time
 
 # The imports of our own modules come after this, so that they leave no bytecode in the source tree.
 sys.dont_write_bytecode = True
+from scenario_runner import run_scenario  # noqa: E402
 from x11_session import SCREEN, Failure, Session, missing_tools, poll, wait_for  # noqa: E402
-
-SKIPPED = 77
 
 # Click points in the main window's client area: the middle of each field.
 MASK_EDIT1, MASK_EDIT2, MASK_EDIT3 = (237, 58), (237, 114), (237, 170)
@@ -406,25 +405,14 @@ def main(argv):
         print(f"usage: {argv[0]} PROGRAM OUTDIR {{{'|'.join(SCENARIOS)}}}", file=sys.stderr)
         return 2
     program, outdir, name = os.path.abspath(argv[1]), argv[2], argv[3]
-    missing = missing_tools()
-    if missing:
-        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip)")
-        return SKIPPED
-    os.makedirs(outdir, exist_ok=True)
-    for stale in os.listdir(outdir):
-        if stale.startswith(name + "-"):
-            os.remove(os.path.join(outdir, stale))
-    try:
+
+    def play():
         with Session(program, outdir, name) as s:
             if name not in OWN_PROGRAM:
                 s.start_program()
             SCENARIOS[name](s)
             close_and_expect_exit_zero(s)
-    except Failure as failure:
-        print(f"FAIL: {name}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS: {name} (screenshots in {outdir})")
-    return 0
+    return run_scenario(name, outdir, missing_tools(), "xvfb xdotool xclip", play)
 
 
 if __name__ == "__main__":

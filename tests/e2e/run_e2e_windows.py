@@ -23,9 +23,9 @@ from run_e2e import (BUTTON1, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, MASK_EDIT1, M
                      refuse_in_mask_edit1, refused_input, replace_text, start_state,
                      units_by_mouse_and_keyboard)
 from wine_session import WineSession  # noqa: E402
+from scenario_runner import run_scenario  # noqa: E402
 from x11_session import CLIENT, Failure, missing_tools, poll, wait_for  # noqa: E402
 
-SKIPPED = 77
 BOX_CAPTION = "quelmar"  # the title rule on quelmar.exe
 
 
@@ -341,24 +341,14 @@ def main(argv):
         return 2
     program, probe, outdir, name = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
     missing = missing_tools() + ([] if shutil.which("wine") else ["wine"])
-    if missing:
-        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip wine)")
-        return SKIPPED
-    os.makedirs(outdir, exist_ok=True)
-    for stale in os.listdir(outdir):
-        if stale.startswith(name + "-"):
-            os.remove(os.path.join(outdir, stale))
-    try:
+
+    def play():
         with WineSession(program, probe, outdir, name) as s:
             if name not in OWN_START:
                 s.start_program()
             SCENARIOS[name](s)
             close_and_expect_exit_zero(s)
-    except Failure as failure:
-        print(f"FAIL: {name}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS: {name} (screenshots in {outdir})")
-    return 0
+    return run_scenario(name, outdir, missing, "xvfb xdotool xclip wine", play)
 
 
 if __name__ == "__main__":

@@ -26,9 +26,8 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from run_e2e import BUTTON1, MASK_EDIT3, check, expect_results, replace_text  # noqa: E402
 from wine_session import GERMAN, WineSession  # noqa: E402
+from scenario_runner import run_scenario  # noqa: E402
 from x11_session import Failure, missing_tools, wait_for  # noqa: E402
-
-SKIPPED = 77
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 ENTRY = UNINSTALL + r"\Quelmar"
 PROGRAM_FILES = r"C:\Program Files"
@@ -406,22 +405,15 @@ def main(argv):
     dist, older, as_user_dist, probe, outdir = map(os.path.abspath, argv[1:6])
     name = argv[6]
     missing = missing_tools() + ([] if shutil.which("wine") else ["wine"])
-    if missing:
-        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip wine)")
-        return SKIPPED
-    os.makedirs(outdir, exist_ok=True)
-    try:
+
+    def play():
         new, old, as_user = Packages(dist), Packages(older), Packages(as_user_dist)
         with WineSession(None, probe, outdir, name) as s:
             s.env.update(GERMAN)
             p = Prefix(s)
             clean(s, p)
             SCENARIOS[name](s, p, new, old, as_user)
-    except Failure as failure:
-        print(f"FAIL: {name}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS: {name}")
-    return 0
+    return run_scenario(name, outdir, missing, "xvfb xdotool xclip wine", play)
 
 
 if __name__ == "__main__":
