@@ -174,21 +174,8 @@ build-web | test-web | web)
         exit 0
     fi
     if [ "$1" = web ]; then
-        # Service workers need a secure origin: localhost is one, over plain HTTP. The server binds
-        # port 0, which the system fills with a free one, and says which.
-        exec python3 - "$WEB_BUILD_DIR/site" <<'EOF'
-import functools
-import http.server
-import sys
-
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=sys.argv[1])
-with http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler) as server:
-    print(f'Quelmar: http://localhost:{server.server_address[1]}/quelmar.html (Ctrl+C ends the server)', flush=True)
-    try:
-        server.serve_forever()
-    except KeyboardInterrupt:
-        pass
-EOF
+        echo "Quelmar, at the address below (Ctrl+C ends the server):"
+        exec tools/serve_site.py "$WEB_BUILD_DIR/site" quelmar.html
     fi
     cd "$WEB_BUILD_DIR"
     ctest --output-on-failure --timeout 600
