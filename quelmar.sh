@@ -163,7 +163,10 @@ test-windows)
     wineserver -w
     wineserver -p
     trap 'wineserver -k' EXIT
-    wineboot >/dev/null 2>&1
+    # Under the German locale that most tests give Wine: Wine moves the prefix's regional settings
+    # to a process's locale when it differs from the last one, and the first program after such
+    # a move still reads the old decimal mark (e2e_windows_calculate, run first, saw "984.37").
+    LC_ALL=de_DE.UTF-8 wineboot >/dev/null 2>&1
     cd "$WINDOWS_BUILD_DIR"
     ctest --output-on-failure --timeout 600
     ;;
