@@ -90,7 +90,8 @@ run_once() {
   t1=$EPOCHREALTIME
   read -r frame cpu <<<"$(awk '$1 == "first_frame_us" { print $2, $4 }' "$scratch/stdout")"
   [[ -n $frame ]] || { echo "no first frame from $probe:" >&2; cat "$scratch/stderr" >&2; exit 1; }
-  echo "$((frame - ${t0/./})) $cpu $((${t1/./} - ${t0/./})) $(tail -n1 "$scratch/rss")" >>"$out"
+  t0=$(microseconds "$t0") t1=$(microseconds "$t1")
+  echo "$((frame - t0)) $cpu $((t1 - t0)) $(tail -n1 "$scratch/rss")" >>"$out"
 }
 
 alternate_rounds "$quelmar" "$floor" "$warmup" "$rounds"

@@ -6,6 +6,14 @@
 # `scratch` (a folder that goes with it) and defines run_once PROBE FILE, which appends one line
 # of figures, one column per figure, to FILE.
 
+# The benchmark's own numbers are read and written with the point, whatever locale it gives the
+# probes (LC_NUMERIC, which sort -g and awk's printf would follow).
+awk() { LC_ALL=C command awk "$@"; }
+sort() { LC_ALL=C command sort "$@"; }
+
+# microseconds EPOCHREALTIME: the time in whole microseconds (bash writes the locale's mark).
+microseconds() { echo "${1/[.,]/}"; }
+
 # start_xvfb [XVFB ARGS]: a display of its own (Xvfb picks a free one and writes its number to the
 # given descriptor), exported as DISPLAY; its process is xvfb_pid, for stop_xvfb.
 start_xvfb() {

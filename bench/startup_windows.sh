@@ -74,7 +74,8 @@ run_once() {
   t1=$EPOCHREALTIME
   read -r paint cpu ws <<<"$(awk '$1 == "first_frame_us" { print $2, $4, $6 }' "$scratch/stdout")"
   [[ -n $paint ]] || { echo "no first paint from $probe:" >&2; cat "$scratch/stdout" "$scratch/stderr" >&2; exit 1; }
-  echo "$((paint - ${t0/./})) $cpu $((${t1/./} - ${t0/./})) $ws $(tail -n1 "$scratch/rss")" >>"$out"
+  t0=$(microseconds "$t0") t1=$(microseconds "$t1")
+  echo "$((paint - t0)) $cpu $((t1 - t0)) $ws $(tail -n1 "$scratch/rss")" >>"$out"
 }
 
 alternate_rounds "$quelmar" "$floor" "$warmup" "$rounds"
