@@ -14,7 +14,8 @@
 #   ./quelmar.sh fuzz [SECONDS]  build the fuzz targets with clang, run each (default 60 s)
 #   ./quelmar.sh debian-package  the Debian source package (packaging/debian) built, checked by lintian
 #                                and autopkgtest in a fresh Debian 13 root (.ci/debian_package.sh)
-#   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file
+#   ./quelmar.sh check-format    fail if clang-format-14 would change any C++ file, or a linter finds
+#                                anything in a shell, Python or JavaScript file (tools/lint.sh)
 #   ./quelmar.sh release         every download of the tagged commit, with SHA256SUMS (signed when
 #                                keys are set: docs/releasing.md), into dist/ ($QUELMAR_DIST_DIR), checked
 set -euo pipefail
@@ -53,6 +54,10 @@ RELEASE_PACKAGES=(dpkg-dev debhelper lintian git zip debootstrap wixl msitools f
                   apt-utils diffoscope-minimal)
 # The arm64 packages install beside the amd64 ones (multiarch); Qt's build tools stay the host's.
 ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 libmpfr-dev:arm64 libgl-dev:arm64)
+# check-format: the C++ formatter and the linters of tools/lint.sh. npm fetches eslint at the
+# versions of tools/eslint/package-lock.json (Debian's is too old for the page); a node from
+# elsewhere may bring its own npm.
+LINT_PACKAGES=(git clang-format-14 shellcheck flake8 nodejs)
 # The Windows build needs no Qt: the MinGW-w64 cross compiler, Wine to run it, NSIS, wixl, msitools,
 # faketime and zip for the installer, the MSI and the zip. Tahoma comes from fonts-wine, Times New
 # Roman's stand-in from fonts-liberation2, Chinese and Japanese from fonts-noto-cjk; locales-all for
@@ -168,7 +173,10 @@ test-windows)
     wineserver -w
     wineserver -p
     trap 'wineserver -k' EXIT
-    wineboot >/dev/null 2>&1
+    # Under the German locale that most tests give Wine: Wine moves the prefix's regional settings
+    # to a process's locale when it differs from the last one, and the first program after such
+    # a move still reads the old decimal mark (e2e_windows_calculate, run first, saw "984.37").
+    LC_ALL=de_DE.UTF-8 wineboot >/dev/null 2>&1
     cd "$WINDOWS_BUILD_DIR"
     ctest --output-on-failure --timeout 600
     ;;
@@ -179,10 +187,8 @@ build-web | test-web | web)
         exit 0
     fi
     if [ "$1" = web ]; then
-        # Service workers need a secure origin: localhost is one, over plain HTTP.
-        PORT=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-        echo "Quelmar: http://localhost:$PORT/quelmar.html (Ctrl+C ends the server)"
-        exec python3 -m http.server --bind 127.0.0.1 --directory "$WEB_BUILD_DIR/site" "$PORT"
+        echo "Quelmar, at the address below (Ctrl+C ends the server):"
+        exec tools/serve_site.py "$WEB_BUILD_DIR/site" quelmar.html
     fi
     cd "$WEB_BUILD_DIR"
     ctest --output-on-failure --timeout 600
@@ -201,8 +207,10 @@ release)
     release "$@"
     ;;
 check-format)
-    install_missing clang-format-14
+    install_missing "${LINT_PACKAGES[@]}"
+    command -v npm >/dev/null || install_missing npm
     git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run -Werror
+    tools/lint.sh
     ;;
 *)
     echo "usage: $0 run|test|sanitize|test-portable|test-arm64|test-windows|build-web|test-web|web|fuzz [SECONDS]|debian-package|check-format|release" >&2

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that work in a Debian root made by debootstrap: making the root,
 # mounting what programs in it need, running a command there with a login's plain environment,
 # and unmounting again. Each function takes the root's absolute path first.

@@ -40,38 +40,24 @@ for probe in "$quelmar" "$floor"; do
 done
 
 scratch=$(mktemp -d)
-xvfb_pid=
 bus_pid=
 launcher_pid=
+source "$(dirname "$0")/startup_rounds.sh"
 cleanup() {
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_xvfb
   # The launcher's group holds the AT-SPI bus and the registry it started.
   [[ -z $launcher_pid ]] || kill -- "-$launcher_pid" 2>/dev/null || true
   [[ -z $bus_pid ]] || kill "$bus_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to the given descriptor.
-exec {displayfd}>"$scratch/display"
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {displayfd}>&-
-for _ in $(seq 100); do
-  [[ -s $scratch/display ]] && break
-  sleep 0.05
-done
-[[ -s $scratch/display ]] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 2; }
+start_xvfb
 
 # A clean home, so that no user setting or cache of this machine takes part;
 # the numeric locale as the launchers set it.
 mkdir -p "$scratch/home" "$scratch/runtime"
 chmod 700 "$scratch/runtime"
-DISPLAY=":$(cat "$scratch/display")"
-export DISPLAY QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
+export QT_QPA_PLATFORM=xcb HOME="$scratch/home" \
   XDG_RUNTIME_DIR="$scratch/runtime"
 # Qt reads the variable itself; the shell would only warn when the C library lacks the locale.
 { export LC_NUMERIC=de_DE.UTF-8; } 2>/dev/null
@@ -104,56 +90,17 @@ run_once() {
   t1=$EPOCHREALTIME
   read -r frame cpu <<<"$(awk '$1 == "first_frame_us" { print $2, $4 }' "$scratch/stdout")"
   [[ -n $frame ]] || { echo "no first frame from $probe:" >&2; cat "$scratch/stderr" >&2; exit 1; }
-  echo "$((frame - ${t0/./})) $cpu $((${t1/./} - ${t0/./})) $(tail -n1 "$scratch/rss")" >>"$out"
+  t0=$(microseconds "$t0") t1=$(microseconds "$t1")
+  echo "$((frame - t0)) $cpu $((t1 - t0)) $(tail -n1 "$scratch/rss")" >>"$out"
 }
 
-for _ in $(seq "$warmup"); do
-  run_once "$quelmar" "$scratch/discard"
-  run_once "$floor" "$scratch/discard"
-done
-for i in $(seq "$rounds"); do
-  if ((i % 2)); then
-    run_once "$quelmar" "$scratch/quelmar"
-    run_once "$floor" "$scratch/floor"
-  else
-    run_once "$floor" "$scratch/floor"
-    run_once "$quelmar" "$scratch/quelmar"
-  fi
-done
-
-# Median and quartiles of column $2 of file $1.
-stats() {
-  awk -v c="$2" '{ print $c }' "$1" | sort -n | awk '
-    { v[NR] = $1 }
-    function q(p,  r, lo) { r = 1 + (NR - 1) * p; lo = int(r); return v[lo] + (r - lo) * (v[lo + 1 < NR ? lo + 1 : NR] - v[lo]) }
-    END { printf "%.0f %.0f %.0f\n", q(0.5), q(0.25), q(0.75) }'
-}
-# Median of the per-round ratios quelmar / floor of column $1.
-paired_ratio() {
-  paste -d' ' "$scratch/quelmar" "$scratch/floor" | awk -v c="$1" '{ print $c / $(c + 4) }' | sort -g |
-    awk '{ v[NR] = $1 } END { r = 1 + (NR - 1) * 0.5; lo = int(r); hi = lo < NR ? lo + 1 : NR; printf "%.3f\n", v[lo] + (r - lo) * (v[hi] - v[lo]) }'
-}
-
-verdict() { awk -v r="$1" -v t="$target" 'BEGIN { print (r <= t ? "within" : "ABOVE") " target " t }'; }
+alternate_rounds "$quelmar" "$floor" "$warmup" "$rounds"
 
 echo "Start-up under Xvfb ($DISPLAY), $rounds alternating rounds after $warmup warm-up rounds"
 echo "session bus: $([[ ${A11Y_BUS:-} == 1 ]] && echo "with the AT-SPI bus" || echo none);" \
   "QT_LINUX_ACCESSIBILITY_ALWAYS_ON: ${QT_LINUX_ACCESSIBILITY_ALWAYS_ON:-unset}"
 echo "machine: $(nproc) cores; load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-16s %-28s %-28s %s\n' "" "quelmar median [q1 q3]" "floor median [q1 q3]" "ratio of medians (paired)"
-for figure in "first frame:1:ms" "frame CPU:2:ms" "total:3:ms" "peak RSS:4:KB"; do
-  IFS=: read -r name col unit <<<"$figure"
-  read -r qm q1 q3 <<<"$(stats "$scratch/quelmar" "$col")"
-  read -r fm f1 f3 <<<"$(stats "$scratch/floor" "$col")"
-  if [[ $unit == ms ]]; then
-    show() { awk -v m="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%.1f ms [%.1f %.1f]", m / 1000, a / 1000, b / 1000 }'; }
-  else
-    show() { printf '%s KB [%s %s]' "$1" "$2" "$3"; }
-  fi
-  ratio=$(awk -v a="$qm" -v b="$fm" 'BEGIN { printf "%.3f", a / b }')
-  printf '%-16s %-28s %-28s %s (%s)  %s\n' "$name" "$(show "$qm" "$q1" "$q3")" "$(show "$fm" "$f1" "$f3")" \
-    "$ratio" "$(paired_ratio "$col")" "$(verdict "$ratio")"
-done
+figures_table "$target" 16 28 "first frame:1:ms" "frame CPU:2:ms" "total:3:ms" "peak RSS:4:KB"
 
 # hyperfine runs each command's runs as one block; short blocks in alternating
 # order come close to alternating runs.
@@ -164,7 +111,8 @@ for i in $(seq "$hf_rounds"); do
   hyperfine -N --warmup 1 --runs 5 --style none --export-json "$scratch/hf$i.json" "${order[@]}" >/dev/null
 done
 for probe in "$quelmar" "$floor"; do
-  jq -r --arg p "$probe" '.results[] | select(.command == $p) | .times[]' "$scratch"/hf*.json | sort -g |
-    awk -v n="$(basename "$probe")" '{ v[NR] = $1 } END { r = 1 + (NR - 1) * 0.5; lo = int(r); hi = lo < NR ? lo + 1 : NR;
-      printf "%-24s median %.1f ms over %d runs\n", n, 1000 * (v[lo] + (r - lo) * (v[hi] - v[lo])), NR }'
+  jq -r --arg p "$probe" '.results[] | select(.command == $p) | .times[]' "$scratch"/hf*.json >"$scratch/times"
+  # awk, not printf: the shell's printf would read the numbers in the German locale.
+  median_of <"$scratch/times" | awk -v n="$(basename "$probe")" -v runs="$(wc -l <"$scratch/times")" \
+    '{ printf "%-24s median %.1f ms over %d runs\n", n, 1000 * $1, runs }'
 done

@@ -45,27 +45,14 @@ WINEPREFIX=$(realpath "$build")/wine-prefix
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
 
 scratch=$(mktemp -d)
-xvfb_pid=
+source "$(dirname "$0")/startup_rounds.sh"
 cleanup() {
   wineserver -k 2>/dev/null || true
-  if [[ -n $xvfb_pid ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
+  stop_xvfb
   rm -rf "$scratch"
 }
 trap cleanup EXIT
-
-exec {displayfd}>"$scratch/display"
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec {displayfd}>&-
-for _ in $(seq 100); do
-  [[ -s $scratch/display ]] && break
-  sleep 0.05
-done
-[[ -s $scratch/display ]] || { echo "Xvfb did not start:" >&2; cat "$scratch/xvfb.log" >&2; exit 2; }
-export DISPLAY=":$(cat "$scratch/display")"
+start_xvfb -dpi 96
 
 # The prefix ready (fonts), then one wineserver and Wine's system processes,
 # started once so that no run pays for them: as on Windows, where they run
@@ -87,51 +74,12 @@ run_once() {
   t1=$EPOCHREALTIME
   read -r paint cpu ws <<<"$(awk '$1 == "first_frame_us" { print $2, $4, $6 }' "$scratch/stdout")"
   [[ -n $paint ]] || { echo "no first paint from $probe:" >&2; cat "$scratch/stdout" "$scratch/stderr" >&2; exit 1; }
-  echo "$((paint - ${t0/./})) $cpu $((${t1/./} - ${t0/./})) $ws $(tail -n1 "$scratch/rss")" >>"$out"
+  t0=$(microseconds "$t0") t1=$(microseconds "$t1")
+  echo "$((paint - t0)) $cpu $((t1 - t0)) $ws $(tail -n1 "$scratch/rss")" >>"$out"
 }
 
-for _ in $(seq "$warmup"); do
-  run_once "$quelmar" "$scratch/discard"
-  run_once "$floor" "$scratch/discard"
-done
-for i in $(seq "$rounds"); do
-  if ((i % 2)); then
-    run_once "$quelmar" "$scratch/quelmar"
-    run_once "$floor" "$scratch/floor"
-  else
-    run_once "$floor" "$scratch/floor"
-    run_once "$quelmar" "$scratch/quelmar"
-  fi
-done
-
-# Median and quartiles of column $2 of file $1.
-stats() {
-  awk -v c="$2" '{ print $c }' "$1" | sort -n | awk '
-    { v[NR] = $1 }
-    function q(p,  r, lo) { r = 1 + (NR - 1) * p; lo = int(r); return v[lo] + (r - lo) * (v[lo + 1 < NR ? lo + 1 : NR] - v[lo]) }
-    END { printf "%.0f %.0f %.0f\n", q(0.5), q(0.25), q(0.75) }'
-}
-# Median of the per-round ratios quelmar / floor of column $1 (5 columns per file).
-paired_ratio() {
-  paste -d' ' "$scratch/quelmar" "$scratch/floor" | awk -v c="$1" '{ print $c / $(c + 5) }' | sort -g |
-    awk '{ v[NR] = $1 } END { r = 1 + (NR - 1) * 0.5; lo = int(r); hi = lo < NR ? lo + 1 : NR; printf "%.3f\n", v[lo] + (r - lo) * (v[hi] - v[lo]) }'
-}
-
-verdict() { awk -v r="$1" -v t="$target" 'BEGIN { print (r <= t ? "within" : "ABOVE") " target " t }'; }
+alternate_rounds "$quelmar" "$floor" "$warmup" "$rounds"
 
 echo "Start-up under Wine $(wine --version 2>/dev/null) on Xvfb ($DISPLAY), $rounds alternating rounds after $warmup warm-up rounds"
 echo "machine: $(nproc) cores; load average before: $load_before, after: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-14s %-30s %-30s %s\n' "" "quelmar median [q1 q3]" "floor median [q1 q3]" "ratio of medians (paired)"
-for figure in "first paint:1:ms" "paint CPU:2:ms" "total:3:ms" "peak WS:4:KB" "peak RSS:5:KB"; do
-  IFS=: read -r name col unit <<<"$figure"
-  read -r qm q1 q3 <<<"$(stats "$scratch/quelmar" "$col")"
-  read -r fm f1 f3 <<<"$(stats "$scratch/floor" "$col")"
-  if [[ $unit == ms ]]; then
-    show() { awk -v m="$1" -v a="$2" -v b="$3" 'BEGIN { printf "%.1f ms [%.1f %.1f]", m / 1000, a / 1000, b / 1000 }'; }
-  else
-    show() { printf '%s KB [%s %s]' "$1" "$2" "$3"; }
-  fi
-  ratio=$(awk -v a="$qm" -v b="$fm" 'BEGIN { printf "%.3f", a / b }')
-  printf '%-14s %-30s %-30s %s (%s)  %s\n' "$name" "$(show "$qm" "$q1" "$q3")" "$(show "$fm" "$f1" "$f3")" \
-    "$ratio" "$(paired_ratio "$col")" "$(verdict "$ratio")"
-done
+figures_table "$target" 14 30 "first paint:1:ms" "paint CPU:2:ms" "total:3:ms" "peak WS:4:KB" "peak RSS:5:KB"

@@ -24,6 +24,7 @@ READ_TEXTS = [
     "\uff11", "1\u066b5", "1\u00a0", "1e\u0000",
 ]
 
+
 # write_number_text: 10-byte patterns (significand, then sign and exponent,
 # little-endian), and 4-byte picks next to powers of ten.
 def extended_of_double(x):
@@ -38,6 +39,7 @@ def extended_of_double(x):
         return 0x7FFF, 3 << 62
     mantissa, exponent = math.frexp(x)  # x = mantissa * 2**exponent, 0.5 <= mantissa < 1
     return sign | (exponent - 1 + 16383), int(mantissa * 2**64)
+
 
 DOUBLES = [
     1.0, -2.5, 100.0, 0.5, 1 / 3, 2 / 3, 0.1 + 0.2, 0.0001, 0.000099999, 0.00001, 1.5e-7,
@@ -92,6 +94,7 @@ CALCULATIONS = {
 # of a calculate seed.
 def operand(se, significand, shape=0):
     return struct.pack("<BHQ", shape, se, significand)
+
 
 ARITHMETIC = {
     "default-inputs": (extended_of_double(984.3), extended_of_double(919.1)),

@@ -41,7 +41,7 @@ for size in 16 32 48 64 128 256; do
     read -r w3 w2 w1 w0 h3 h2 h1 h0 < <(od -An -tu1 -j16 -N8 "$png")
     width=$(( (w3 << 24) | (w2 << 16) | (w1 << 8) | w0 ))
     height=$(( (h3 << 24) | (h2 << 16) | (h1 << 8) | h0 ))
-    [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
+    { [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ]; } ||
         fail "$size px icon is ${width}x${height}"
 done
 grep -q '<svg' "$icons/scalable/apps/$icon.svg" 2>/dev/null || fail "no scalable icon"
@@ -59,7 +59,7 @@ fi
 languages=$(cat "$languages_file")
 for code in $languages; do
     for key in GenericName Comment; do
-        grep -q "^$key\[$code\]=." "$desktop" 2>/dev/null || fail "desktop entry has no $key[$code]"
+        grep -q "^$key\[$code\]=." "$desktop" 2>/dev/null || fail "desktop entry has no ${key}[$code]"
     done
     # gettext 0.21 writes the language as po/ names it (pt_BR), 0.23 as BCP 47 does, with the
     # script where it tells (pt-BR, zh-Hans-CN).

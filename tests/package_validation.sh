@@ -23,7 +23,7 @@ dpkg-deb --info "$deb"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 # A relation field as bare package names, one a line.
-names() { sed 's/[,|]/\n/g' | sed 's/(.*//; s/^ *//; s/ *$//' | grep -v '^$' || true; }
+names() { tr ',|' '\n' | sed 's/(.*//; s/^ *//; s/ *$//' | grep -v '^$' || true; }
 expect_field() {
     [ "$(field "$1")" = "$2" ] || fail "$1 is '$(field "$1")', expected '$2'"
 }

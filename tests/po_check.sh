@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 tools/update_po.sh --check
 languages=$(sort "$list")
-files=$(cd po && ls -1 ./*.po | sed 's|^\./||; s|\.po$||' | sort)
+files=$(cd po && printf '%s\n' *.po | sed 's|\.po$||' | sort)
 if [ "$languages" != "$files" ]; then
     echo "po/LINGUAS and the .po files differ:" >&2
     diff <(echo "$languages") <(echo "$files") >&2 || true

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the project's scripts: Debian packages installed on demand.
 
 # Runs a command as root: directly when we are root, else through sudo.

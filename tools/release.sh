@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by quelmar.sh: `quelmar.sh release`, every download of one commit.
 #
 #   release [--allow-untagged] [--no-checks]
@@ -153,7 +154,7 @@ $dirty"
     local settings
     mapfile -t settings < <(release_settings "$source")
     (
-        cd "$source"
+        cd "$source" || exit
         release_debian_package "$source" "$dist"
 
         # The build folders are quelmar.sh's, inside the export.

@@ -1,3 +1,6 @@
+# shellcheck shell=bash
+# The facts are read by the scripts that source this file.
+# shellcheck disable=SC2034
 # Sourced by the release scripts (quelmar.sh release, make_windows_packages.sh, tests/release/):
 # the facts of a release that more than one of them needs, each written here once.
 

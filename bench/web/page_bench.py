@@ -5,9 +5,10 @@
     e.g. page_bench.py build-web/site build-web/bench/web/floor.html
 
 Serves SITE on 127.0.0.1, with FLOOR (the floor page that floor_page.cpp writes: the German
-window's markup with the site's style sheet and font, no script) beside it as floor.html. Each round opens both pages in alternating order, each in a fresh
-headless Chromium (its own profile: nothing cached, no service worker), then reloads it once (from
-the HTTP cache, and for quelmar.html from its service worker). A page counts as ready at the first
+window's markup with the site's style sheet and font, no script) beside it as floor.html. Each
+round opens both pages in alternating order, each in a fresh headless Chromium (its own profile:
+nothing cached, no service worker), then reloads it once (from the HTTP cache, and for
+quelmar.html from its service worker). A page counts as ready at the first
 frame drawn once its window font has loaded and, for quelmar.html, once the page says it takes
 input (its core is running and its first Calculate can run). Times are from navigation start.
 Prints medians with quartiles and the ratio quelmar / floor; then the site's files compressed
@@ -72,6 +73,11 @@ def quartiles(values):
     return median, q1, q3
 
 
+def shown(figures):
+    """A median and its quartiles in milliseconds, as the table prints them."""
+    return f'{figures[0]:.1f} ms [{figures[1]:.1f} {figures[2]:.1f}]'
+
+
 def transferred(site):
     sizes = {}
     for folder, _, files in os.walk(site):
@@ -90,7 +96,10 @@ def main():
     load_before = os.getloadavg()
     server = SiteServer(site, {'/floor.html': os.path.abspath(floor)})
     results = {page: ([], []) for page in USABLE}
-    chromium = lambda: Chromium(lang='de-DE', width=900, height=700)  # noqa: E731
+
+    def chromium():
+        return Chromium(lang='de-DE', width=900, height=700)
+
     try:
         visit(server, 'quelmar.html', chromium)  # warm-up: the system's caches, not the browser's
         visit(server, 'floor.html', chromium)
@@ -111,8 +120,7 @@ def main():
         q = quartiles(results['quelmar.html'][index])
         f = quartiles(results['floor.html'][index])
         paired = statistics.median(a / b for a, b in zip(results['quelmar.html'][index], results['floor.html'][index]))
-        show = lambda m: f'{m[0]:.1f} ms [{m[1]:.1f} {m[2]:.1f}]'  # noqa: E731
-        print(f'{name:12} {show(q):28} {show(f):28} {q[0] / f[0]:.2f} ({paired:.2f})')
+        print(f'{name:12} {shown(q):28} {shown(f):28} {q[0] / f[0]:.2f} ({paired:.2f})')
     sizes = transferred(site)
     for name, size in sorted(sizes.items(), key=lambda item: -item[1]):
         print(f'  {size:8d}  {name}')

@@ -15,10 +15,10 @@ import shutil
 import sys
 import time
 
-sys.dont_write_bytecode = True  # keep the source tree clean
-from x11_session import SCREEN, Failure, Session, missing_tools, poll, wait_for
-
-SKIPPED = 77
+# The imports of our own modules come after this, so that they leave no bytecode in the source tree.
+sys.dont_write_bytecode = True
+from scenario_runner import run_scenario  # noqa: E402
+from x11_session import SCREEN, Failure, Session, missing_tools, poll, wait_for  # noqa: E402
 
 # Click points in the main window's client area: the middle of each field.
 MASK_EDIT1, MASK_EDIT2, MASK_EDIT3 = (237, 58), (237, 114), (237, 170)
@@ -343,7 +343,8 @@ def installed_command(s):
     with open(entry) as stream:
         named = [line.split("=", 1)[1].strip() for line in stream if line.startswith("StartupWMClass=")]
     window_class = s.x("xprop", "-id", str(s.main), "WM_CLASS").split("=", 1)[1].split(",")[-1].strip().strip('"')
-    check(named == [window_class], f"the desktop entry names StartupWMClass {named}, the window's class is {window_class!r}")
+    check(named == [window_class],
+          f"the desktop entry names StartupWMClass {named}, the window's class is {window_class!r}")
     s.click(BUTTON1)
     shown, box = poll(lambda: s.find_window("quelmar"), bool, timeout=3)
     if shown:
@@ -404,25 +405,14 @@ def main(argv):
         print(f"usage: {argv[0]} PROGRAM OUTDIR {{{'|'.join(SCENARIOS)}}}", file=sys.stderr)
         return 2
     program, outdir, name = os.path.abspath(argv[1]), argv[2], argv[3]
-    missing = missing_tools()
-    if missing:
-        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip)")
-        return SKIPPED
-    os.makedirs(outdir, exist_ok=True)
-    for stale in os.listdir(outdir):
-        if stale.startswith(name + "-"):
-            os.remove(os.path.join(outdir, stale))
-    try:
+
+    def play():
         with Session(program, outdir, name) as s:
             if name not in OWN_PROGRAM:
                 s.start_program()
             SCENARIOS[name](s)
             close_and_expect_exit_zero(s)
-    except Failure as failure:
-        print(f"FAIL: {name}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS: {name} (screenshots in {outdir})")
-    return 0
+    return run_scenario(name, outdir, missing_tools(), "xvfb xdotool xclip", play)
 
 
 if __name__ == "__main__":

@@ -5,7 +5,7 @@
 
 As run_e2e.py does for the Linux program: each scenario starts the program on a display of its
 own with a window manager, drives it with real mouse and key events, reads the fields back
-through the clipboard, saves screenshots into OUTDIR, and ends by closing the window, which must
+through the Win32 API (window_probe.exe text), saves screenshots into OUTDIR, and ends by closing the window, which must
 end the program with exit code 0. PROBE is window_probe.exe. The installers are run by
 tests/release/windows_packages.py. Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not
 installed.
@@ -15,17 +15,17 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
-sys.dont_write_bytecode = True  # keep the source tree clean
-from run_e2e import (BUTTON1, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, MASK_EDIT1, MASK_EDIT2, MASK_EDIT3,
+# The imports of our own modules come after this, so that they leave no bytecode in the source tree.
+sys.dont_write_bytecode = True
+from run_e2e import (BUTTON1, DEFAULT_C0, DEFAULT_L, EDIT1, EDIT2, MASK_EDIT1, MASK_EDIT2, MASK_EDIT3,  # noqa: E402
                      PANEL1, PANEL2, PANEL3, RB, calculate_cx_330_pf, check, expect_results, expect_text,
                      refuse_in_mask_edit1, refused_input, replace_text, start_state,
                      units_by_mouse_and_keyboard)
-from wine_session import WineSession
-from x11_session import CLIENT, Failure, missing_tools, poll, wait_for
+from wine_session import WineSession  # noqa: E402
+from scenario_runner import run_scenario  # noqa: E402
+from x11_session import CLIENT, Failure, missing_tools, poll, wait_for  # noqa: E402
 
-SKIPPED = 77
 BOX_CAPTION = "quelmar"  # the title rule on quelmar.exe
 
 
@@ -150,7 +150,14 @@ def enter_starts_nothing(s):
     s.key("Return")
     s.click(EDIT1)
     s.key("Return", "Escape")
-    time.sleep(1)
+    # The window takes keys in order: once End and Shift+Home behind them have selected Edit1's
+    # text, Return and Escape have been handled, and whatever they started has happened.
+    s.key("End", "shift+Home")
+
+    def whole_text_selected():
+        selection = s.selection(EDIT1)
+        return selection is not None and selection[0] == 0 and selection[1] > 0
+    wait_for("Edit1 to take the keys after Return and Escape", whole_text_selected)
     expect_results(s, DEFAULT_C0, DEFAULT_L)
     check(s.find_window(BOX_CAPTION) is None, "Return or Escape brought up a message box")
     s.click(EDIT2)
@@ -335,24 +342,14 @@ def main(argv):
         return 2
     program, probe, outdir, name = os.path.abspath(argv[1]), os.path.abspath(argv[2]), argv[3], argv[4]
     missing = missing_tools() + ([] if shutil.which("wine") else ["wine"])
-    if missing:
-        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip wine)")
-        return SKIPPED
-    os.makedirs(outdir, exist_ok=True)
-    for stale in os.listdir(outdir):
-        if stale.startswith(name + "-"):
-            os.remove(os.path.join(outdir, stale))
-    try:
+
+    def play():
         with WineSession(program, probe, outdir, name) as s:
             if name not in OWN_START:
                 s.start_program()
             SCENARIOS[name](s)
             close_and_expect_exit_zero(s)
-    except Failure as failure:
-        print(f"FAIL: {name}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS: {name} (screenshots in {outdir})")
-    return 0
+    return run_scenario(name, outdir, missing, "xvfb xdotool xclip wine", play)
 
 
 if __name__ == "__main__":

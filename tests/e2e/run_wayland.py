@@ -18,9 +18,8 @@ import sys
 sys.dont_write_bytecode = True  # keep the source tree clean
 from run_e2e import check, warning_shown  # noqa: E402
 from wayland_session import APP_ID, Session, missing_packages  # noqa: E402
-from x11_session import CLIENT, Failure, poll, wait_for  # noqa: E402
-
-SKIPPED = 77
+from scenario_runner import run_scenario  # noqa: E402
+from x11_session import CLIENT, poll, wait_for  # noqa: E402
 BOX_CAPTION = "quelmar"
 
 
@@ -101,20 +100,13 @@ def main(argv):
     if len(argv) != 3:
         print(f"usage: {argv[0]} PROGRAM OUTDIR", file=sys.stderr)
         return 2
-    missing = missing_packages()
-    if missing:
-        print(f"SKIPPED: not installed: {', '.join(missing)}")
-        return SKIPPED
     program, outdir = os.path.abspath(argv[1]), argv[2]
-    os.makedirs(outdir, exist_ok=True)
-    try:
+    missing = missing_packages()
+
+    def play():
         with Session(program, outdir, "wayland") as s:
             run(s)
-    except Failure as failure:
-        print(f"FAIL: wayland: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS: wayland (screenshots in {outdir})")
-    return 0
+    return run_scenario("wayland", outdir, missing, " ".join(missing), play)
 
 
 if __name__ == "__main__":

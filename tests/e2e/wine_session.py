@@ -2,9 +2,11 @@
 
 Wine's prefix, its DLL overrides and its debug channels come from the environment (the test's
 WINEPREFIX, WINEDLLOVERRIDES, WINEDEBUG); the prefix's wineserver may already run. Fields are read
-back through the clipboard with Ctrl+Insert, a key without a character: Ctrl+A and Ctrl+C are
-characters, which the input fields drop. What the clipboard cannot give, the text of a message box
-and the control with the focus, window_probe.exe reads through the Win32 API.
+by window_probe.exe through the Win32 API (WM_GETTEXT), as are the text of a message box and the
+control with the focus: unlike a copy through Wine's clipboard, a read takes no focus, selection or
+clipboard, and a loaded machine only makes it slower. A copy (copy_text) is what a scenario does
+that tests copying itself: Ctrl+Insert, a key without a character, since Ctrl+A and Ctrl+C are
+characters, which the input fields drop.
 """
 
 import subprocess
@@ -57,6 +59,21 @@ class WineSession(Session):
         return out if code == 0 else None
 
     # READING
+
+    def read_field(self, at):
+        """The text of the control at `at` (client coordinates of the main window), or None when
+        there is none or it did not answer."""
+        return self.probe("text", "Quelmar", str(at[0]), str(at[1]))
+
+    def read_until(self, at, expected, timeout=10.0):
+        """Reads the field at `at` until it shows expected; returns the last text read."""
+        _, text = poll(lambda: self.read_field(at), lambda t: t == expected, timeout, interval=0.2)
+        return text
+
+    def selection(self, at):
+        """(start, end) of the selection of the field at `at`, or None."""
+        out = self.probe("selection", "Quelmar", str(at[0]), str(at[1]))
+        return tuple(int(v) for v in out.split(",")) if out else None
 
     def copy_text(self, at, window=None, double_click=False, copy="ctrl+Insert"):
         """Clicks at, selects the whole line (Home, Shift+End), copies with Ctrl+Insert (or `copy`)."""

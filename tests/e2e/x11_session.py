@@ -122,8 +122,8 @@ class Session:
 
     def _environment(self):
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith("QT_") and k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "DISPLAY",
-                                                         "WAYLAND_DISPLAY")}
+               if not k.startswith("QT_")
+               and k not in ("LANGUAGE", "LC_ALL", "LC_MESSAGES", "DISPLAY", "WAYLAND_DISPLAY")}
         runtime = os.path.join(self.scratch.name, "runtime")
         os.mkdir(runtime, 0o700)
         env.update({

@@ -81,6 +81,7 @@ done
 cp "$dist/apt/$RELEASE_APT_KEYRING" "$root/usr/share/keyrings/"
 debian_root_mount "$root"
 start=$SECONDS
+# shellcheck disable=SC2016  # the script is expanded by the root's shell, not by this one
 debian_root_run "$root" '
 set -euo pipefail
 fail() { echo "FAIL: $*" >&2; exit 1; }

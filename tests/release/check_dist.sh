@@ -19,7 +19,7 @@ sha256sum --check --strict --quiet "$RELEASE_SUMS" || fail "sha256sum --check"
 # sha256sum's text mode marks each name with two spaces, its binary mode with " *".
 listed=$(sed -E 's/^[0-9a-f]{64} [ *]//' "$RELEASE_SUMS" | LC_ALL=C sort)
 expected=$(release_files "$version" | LC_ALL=C sort)
-[ "$listed" = "$expected" ] || fail "$RELEASE_SUMS lists $(echo $listed), not $(echo $expected)"
+[ "$listed" = "$expected" ] || fail "$RELEASE_SUMS lists ${listed//$'\n'/ }, not ${expected//$'\n'/ }"
 present=$(find . -maxdepth 1 -type f ! -name "$RELEASE_SUMS" ! -name "$RELEASE_SIGNATURE" \
           ! -name "$RELEASE_KEY" ! -name "$(release_tarball_signature "$version")" -printf '%f\n' | LC_ALL=C sort)
 unlisted=$(comm -13 <(echo "$listed") <(echo "$present"))

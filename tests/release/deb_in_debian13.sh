@@ -28,6 +28,7 @@ cp "$deb" "$root/tmp/"
 debian_root_mount "$root"
 
 start=$SECONDS
+# shellcheck disable=SC2016  # the script is expanded by the root's shell, not by this one
 debian_root_run "$root" '
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive

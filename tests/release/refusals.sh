@@ -26,7 +26,7 @@ expect_refusal() {
     if [ "$code" = 0 ] || ! grep -q "$message" "$work/out"; then
         fail "release $* was not refused with '$message' (exit code $code): $(tail -n 3 "$work/out")"
     fi
-    [ ! -e build ] && [ -z "$(ls -A "$work/dist" 2>/dev/null)" ] || fail "the refused release $* built or wrote something"
+    { [ ! -e build ] && [ -z "$(ls -A "$work/dist" 2>/dev/null)" ]; } || fail "the refused release $* built or wrote something"
 }
 
 expect_refusal "is not tagged v$version"

@@ -58,6 +58,7 @@ fi
 # THE SIGNED INSTALLER UNDER WINE
 export WINEPREFIX=$work/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
 cp "$dist/$(release_setup "$version")" "$work/setup.exe"
+# shellcheck disable=SC2016  # the inner shell expands it, with the arguments after _
 xvfb-run -a bash -c '
     set -euo pipefail
     wineboot --init >/dev/null 2>&1
@@ -71,6 +72,7 @@ else
     codesign_verify "$installed/quelmar.exe" "the installed quelmar.exe"
     codesign_verify "$installed/uninstall.exe" "the uninstaller the installer wrote"
     # The installed program opens its window, and the uninstaller removes it.
+    # shellcheck disable=SC2016  # the inner shell expands it, with the arguments after _
     xvfb-run -a bash -c '
         set -euo pipefail
         wine "$1/quelmar.exe" &
@@ -82,6 +84,7 @@ else
         wineserver -k
         [ -n "$window" ]
     ' _ "$installed" || fail "the installed quelmar.exe showed no window"
+    # shellcheck disable=SC2016  # the inner shell expands it, with the arguments after _
     xvfb-run -a bash -c 'wine "$1/uninstall.exe" /S "_?=$(winepath -w "$1")" && wineserver -w' _ "$installed" ||
         fail "the signed uninstaller failed"
     [ ! -e "$installed/quelmar.exe" ] || fail "the signed uninstaller left quelmar.exe"

@@ -5,10 +5,11 @@
 
 DIST holds this version's quelmar-VERSION-setup.exe, .msi and -windows.zip; OLDER_DIST the same
 made with a lower version, to upgrade from; AS_USER_DIST the same with an installer that takes
-the way of a user without administrator rights (Wine's user always has them). PROBE is window_probe.exe (it reads a shortcut's
-target). Each scenario starts from a prefix with no Quelmar installed and leaves none behind. The
-installers speak Windows' language, which Wine takes from LC_ALL: German, unless a scenario says
-otherwise. Exit code 77 (skipped) when Xvfb, xdotool, xclip or wine is not installed.
+the way of a user without administrator rights (Wine's user always has them). PROBE is
+window_probe.exe (it reads a shortcut's target). Each scenario starts from a prefix with no
+Quelmar installed and leaves none behind. The installers speak Windows' language, which Wine
+takes from LC_ALL: German, unless a scenario says otherwise. Exit code 77 (skipped) when Xvfb,
+xdotool, xclip or wine is not installed.
 """
 
 import glob
@@ -20,13 +21,13 @@ import sys
 import tempfile
 import zipfile
 
-sys.dont_write_bytecode = True  # keep the source tree clean
+# The imports of our own modules come after this, so that they leave no bytecode in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from run_e2e import BUTTON1, MASK_EDIT3, check, expect_results, replace_text
-from wine_session import GERMAN, WineSession
-from x11_session import Failure, missing_tools, wait_for
-
-SKIPPED = 77
+from run_e2e import BUTTON1, MASK_EDIT3, check, expect_results, replace_text  # noqa: E402
+from wine_session import GERMAN, WineSession  # noqa: E402
+from scenario_runner import run_scenario  # noqa: E402
+from x11_session import Failure, missing_tools, wait_for  # noqa: E402
 UNINSTALL = r"Software\Microsoft\Windows\CurrentVersion\Uninstall"
 ENTRY = UNINSTALL + r"\Quelmar"
 PROGRAM_FILES = r"C:\Program Files"
@@ -349,7 +350,8 @@ def portable_zip(s, p, new, old, as_user):
     folder = release_name("windows_folder", new.version)
     with zipfile.ZipFile(new.zip) as archive:
         names = sorted(archive.namelist())
-        expected = sorted([folder + "/"] + [f"{folder}/{name}" for name in ("LICENSE.txt", "README.txt", "quelmar.exe")])
+        expected = sorted([folder + "/"] +
+                          [f"{folder}/{name}" for name in ("LICENSE.txt", "README.txt", "quelmar.exe")])
         check(names == expected, f"the zip holds {names}")
         unpacked = tempfile.mkdtemp(prefix="quelmar-zip-")
         try:
@@ -452,22 +454,15 @@ def main(argv):
     dist, older, as_user_dist, probe, outdir = map(os.path.abspath, argv[1:6])
     name = argv[6]
     missing = missing_tools() + ([] if shutil.which("wine") else ["wine"])
-    if missing:
-        print(f"SKIPPED: {', '.join(missing)} not installed (Debian: xvfb xdotool xclip wine)")
-        return SKIPPED
-    os.makedirs(outdir, exist_ok=True)
-    try:
+
+    def play():
         new, old, as_user = Packages(dist), Packages(older), Packages(as_user_dist)
         with WineSession(None, probe, outdir, name) as s:
             s.env.update(GERMAN)
             p = Prefix(s)
             clean(s, p)
             SCENARIOS[name](s, p, new, old, as_user)
-    except Failure as failure:
-        print(f"FAIL: {name}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS: {name}")
-    return 0
+    return run_scenario(name, outdir, missing, "xvfb xdotool xclip wine", play)
 
 
 if __name__ == "__main__":

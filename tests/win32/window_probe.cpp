@@ -1,5 +1,10 @@
-// Reads what the end-to-end runs cannot read through the clipboard, through the Win32 API as an
-// accessibility tool would. Prints UTF-8 on its standard output; exit code 1 when nothing is found.
+// Reads the windows of the program under test through the Win32 API, as an accessibility tool
+// would: no focus, no selection and no clipboard take part. Prints UTF-8 on its standard output;
+// exit code 1 when nothing is found.
+//   window_probe text CLASS X Y   the text of the control at X,Y of the client area of the window of
+//                                 class CLASS
+//   window_probe selection CLASS X Y
+//                                 that control's selection as "START,END" (a caret: START = END)
 //   window_probe box CAPTION      the text of the message box captioned CAPTION (waits up to 10 s)
 //   window_probe fits CAPTION     each radio button and check box of the window captioned CAPTION
 //                                 that shows, one a line: "fits" or "cut", its text, the width its
@@ -39,11 +44,29 @@ void Print(const std::wstring& text)
     WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8.data(), DWORD(utf8.size()), &written, nullptr);
 }
 
-// WM_GETTEXT: GetWindowTextW gives only the caption of another process's control, not its contents.
+// A program under load may answer late, but a hung one must not hang the probe.
+constexpr UINT kAnswerTimeoutMs = 5000;
+
+// WM_GETTEXT, which Windows carries across processes: GetWindowTextW gives only the caption of
+// another process's control, not its contents. False when the control's thread did not answer.
+bool ReadText(HWND window, std::wstring& text)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &length))
+        return false;
+    text.assign(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             kAnswerTimeoutMs, &copied))
+        return false;
+    text.resize(copied);
+    return true;
+}
+
 std::wstring Text(HWND window)
 {
-    std::wstring text(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
-    text.resize(SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    std::wstring text;
+    ReadText(window, text);
     return text;
 }
 
@@ -59,6 +82,45 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM result)
     if (ClassOf(child) == L"Static")
         *reinterpret_cast<std::wstring*>(result) += Text(child);
     return TRUE;
+}
+
+// The innermost visible control at a point of the client area of the window of class windowClass;
+// null where no control is.
+HWND ControlAt(const wchar_t* windowClass, const wchar_t* x, const wchar_t* y)
+{
+    const HWND top = FindWindowW(windowClass, nullptr);
+    POINT point{_wtoi(x), _wtoi(y)};
+    HWND window = top;
+    while (window) {
+        const HWND child = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE);
+        if (!child || child == window)
+            break;
+        MapWindowPoints(window, child, &point, 1);
+        window = child;
+    }
+    return window == top ? nullptr : window;
+}
+
+int ControlText(const wchar_t* windowClass, const wchar_t* x, const wchar_t* y)
+{
+    std::wstring text;
+    const HWND control = ControlAt(windowClass, x, y);
+    if (!control || !ReadText(control, text))
+        return 1;
+    Print(text);
+    return 0;
+}
+
+int ControlSelection(const wchar_t* windowClass, const wchar_t* x, const wchar_t* y)
+{
+    const HWND control = ControlAt(windowClass, x, y);
+    // The ends packed into the result: without pointers, nothing to carry across processes (the
+    // fields hold far fewer than 65536 characters).
+    DWORD_PTR ends = 0;
+    if (!control || !SendMessageTimeoutW(control, EM_GETSEL, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &ends))
+        return 1;
+    Print(std::to_wstring(LOWORD(ends)) + L"," + std::to_wstring(HIWORD(ends)));
+    return 0;
 }
 
 int BoxText(const wchar_t* caption)
@@ -204,11 +266,26 @@ int Alert(const wchar_t* windowClass)
     return 0;
 }
 
+int Usage()
+{
+    Print(
+        L"usage: window_probe text CLASS X Y | selection CLASS X Y | box CAPTION | fits CAPTION | focus CLASS | "
+        L"shortcut FILE |"
+        L" decimal MARK | alert CLASS");
+    return 2;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    const std::wstring command = argc == 3 ? argv[1] : L"";
+    const std::wstring command = argc >= 3 ? argv[1] : L"";
+    if (command == L"text" && argc == 5)
+        return ControlText(argv[2], argv[3], argv[4]);
+    if (command == L"selection" && argc == 5)
+        return ControlSelection(argv[2], argv[3], argv[4]);
+    if (argc != 3)
+        return Usage();
     if (command == L"box")
         return BoxText(argv[2]);
     if (command == L"fits")
@@ -221,6 +298,5 @@ int wmain(int argc, wchar_t** argv)
         return SetDecimalSeparator(argv[2]);
     if (command == L"alert")
         return Alert(argv[2]);
-    Print(L"usage: window_probe box CAPTION | fits CAPTION | focus CLASS | shortcut FILE | decimal MARK | alert CLASS");
-    return 2;
+    return Usage();
 }

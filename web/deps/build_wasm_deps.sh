@@ -77,7 +77,8 @@ private_apt() {
 fetch_source() {
     local package=$1 version=$2
     (cd "$WORK" && private_apt apt-get source --download-only -q "$package=$version" >&2)
-    local dsc=$(ls "$WORK"/"${package}"_*.dsc)
+    local dsc
+    dsc=$(ls "$WORK"/"${package}"_*.dsc)
     # apt has checked the files against the archive's signed index; the .dsc's own signature
     # needs the maintainers' keys, which dpkg-source only warns about.
     dpkg-source -x "$dsc" "$WORK/$package-src" >&2
@@ -150,8 +151,8 @@ echo "building MPFR for WebAssembly" >&2
 
 # libtool archives name the build's folders; the static libraries and headers are all CMake needs.
 rm -f "$STAGE$PREFIX"/lib/*.la
-[ -f "$STAGE$PREFIX/lib/libgmp.a" ] && [ -f "$STAGE$PREFIX/lib/libmpfr.a" ] &&
-    [ -f "$STAGE$PREFIX/include/gmp.h" ] && [ -f "$STAGE$PREFIX/include/mpfr.h" ] ||
+{ [ -f "$STAGE$PREFIX/lib/libgmp.a" ] && [ -f "$STAGE$PREFIX/lib/libmpfr.a" ] &&
+    [ -f "$STAGE$PREFIX/include/gmp.h" ] && [ -f "$STAGE$PREFIX/include/mpfr.h" ]; } ||
     { echo "the WebAssembly GMP/MPFR build is incomplete" >&2; exit 1; }
 printf 'gmp %s\nmpfr4 %s\nemscripten %s\n' "$GMP_VERSION" "$MPFR_VERSION" "$EMSCRIPTEN_VERSION" \
     >"$STAGE$PREFIX/.complete"

@@ -16,6 +16,8 @@ function quelmarWriteText(pointer, text) {
   HEAPU16[(pointer >> 1) + text.length] = 0;
 }
 
+// Called from the core's EM_JS functions (web/glue/page.cpp).
+/* exported quelmarAllocText */
 // A copy of `text` in the core's memory, which the core frees; its length
 // goes to `lengthPointer`. Null when the memory cannot grow: the core then
 // fails as out of memory.

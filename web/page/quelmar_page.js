@@ -276,7 +276,7 @@ function loadDecimalMark(separator) {
 function pagePath() {
   try {
     return decodeURIComponent(location.pathname);
-  } catch (error) {
+  } catch {
     return location.pathname;
   }
 }

@@ -62,7 +62,7 @@ for built in "$program" "$icon"; do
 done
 copyright=$(cache_value QUELMAR_COPYRIGHT)
 publisher=$(cache_value QUELMAR_PUBLISHER)
-[ -n "$copyright" ] && [ -n "$publisher" ] ||
+{ [ -n "$copyright" ] && [ -n "$publisher" ]; } ||
     { echo "$0: $build names no copyright line or publisher: configure it again" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -10,7 +10,7 @@ Debian's /usr/bin/python3.
 import functools
 import http.server
 import json
-import socket
+import os
 import socketserver
 import subprocess
 import threading
@@ -33,10 +33,29 @@ def wait_for(what, probe, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
-def free_port():
-    with socket.socket() as s:
-        s.bind(('127.0.0.1', 0))
-        return s.getsockname()[1]
+def listening_port(pid):
+    """The TCP port on which the process pid listens, or None: for a server that binds port 0,
+    which the system fills, and does not say which it got. Read from the process's sockets in /proc."""
+    sockets = set()
+    try:
+        for fd in os.listdir(f'/proc/{pid}/fd'):
+            try:
+                target = os.readlink(f'/proc/{pid}/fd/{fd}')
+            except OSError:
+                continue
+            if target.startswith('socket:['):
+                sockets.add(target[len('socket:['):-1])
+    except OSError:
+        return None
+    for table in ('/proc/net/tcp', '/proc/net/tcp6'):
+        with open(table) as f:
+            next(f)
+            for line in f:
+                fields = line.split()
+                # 0A: LISTEN
+                if fields[3] == '0A' and fields[9] in sockets:
+                    return int(fields[1].rsplit(':', 1)[1], 16)
+    return None
 
 
 # A page of the test's own, beside the site: the site's page in a frame of a given size, for an
@@ -140,22 +159,6 @@ def end_process(process):
         process.wait()
 
 
-class WebSocketEvents:
-    """For a driver whose browser sends its events over a websocket (self.ws): pump() notes every
-    event that has arrived (self._note) without waiting for more."""
-
-    def pump(self):
-        import websocket  # python3-websocket; the drivers that use it import it anyway
-        self.ws.settimeout(0.05)
-        try:
-            while True:
-                self._note(json.loads(self.ws.recv()))
-        except websocket.WebSocketTimeoutException:
-            pass
-        finally:
-            self.ws.settimeout(60)
-
-
 class Browser:
     """The interface the scenarios drive. A driver implements the protocol's part: starting and
     closing its browser, evaluate, key, click_at, screenshot and navigation; what an engine
@@ -187,11 +190,15 @@ class Browser:
         raise NotImplementedError
 
     def wait_ready(self, timeout=20.0):
-        # The page marks itself once its controls stand and take input.
-        time.sleep(0.1)
+        # The page marks itself once its controls stand and take input. A navigation that returns
+        # while the old document still stands takes its mark away first (unmark_ready).
         self.wait_until('the page to be ready',
                         "document.documentElement !== null && document.documentElement.dataset.ready === 'true'",
                         timeout)
+
+    def unmark_ready(self):
+        """Takes the present document's ready mark away, so that only the next document's counts."""
+        self.evaluate('document.documentElement && delete document.documentElement.dataset.ready')
 
     # SCRIPT
 
@@ -254,12 +261,28 @@ class Browser:
         browser would tell it."""
         self.evaluate(f"(() => {{ const lang = {json.dumps(lang)};"
                       " Object.defineProperty(Navigator.prototype, 'language', {get: () => lang, configurable: true});"
-                      " Object.defineProperty(Navigator.prototype, 'languages', {get: () => [lang], configurable: true});"
+                      " Object.defineProperty(Navigator.prototype, 'languages',"
+                      " {get: () => [lang], configurable: true});"
                       " window.dispatchEvent(new Event('languagechange')); })()")
 
     def set_scheme(self, scheme):
         """The system's light or dark scheme; the page is shown again under it."""
         raise NotImplementedError
+
+    def start_again_with_scheme(self, scheme):
+        """set_scheme for an engine that takes the scheme only when it starts (_start, after _stop):
+        it starts again with the scheme, at the size it had, on the same page."""
+        if scheme == self.scheme:
+            return
+        self.pump()
+        self.scheme = scheme
+        self._stop()
+        self._start()
+        self.restore_size()
+        self.open(self.url)
+
+    def restore_size(self):
+        """Gives a browser started again the viewport that open_narrow gave it, where it has one."""
 
     # WHAT THE PAGE SHOWS
 

@@ -2,7 +2,7 @@
 
 Key and mouse input goes through Input.dispatchKeyEvent and
 Input.dispatchMouseEvent: trusted events, handled by the page as a user's.
-Needs python3-websocket.
+Needs python3-websocket (websocket_driver.py).
 """
 
 import base64
@@ -13,9 +13,8 @@ import subprocess
 import tempfile
 import urllib.request
 
-import websocket
-
-from browser import ALT, Browser, CTRL, Failure, META, WebSocketEvents, end_process, wait_for
+from browser import ALT, CTRL, Failure, META, end_process, wait_for
+from websocket_driver import WebSocketDriver
 
 # Keys that produce no character: DOM key, code, Windows key code.
 KEY_CODES = {
@@ -39,7 +38,7 @@ def _char_code(ch):
             ' ': ('Space', 32)}.get(ch, ('', 0))
 
 
-class Chromium(WebSocketEvents, Browser):
+class Chromium(WebSocketDriver):
     """One Chromium with one page, on a profile of its own that goes with it."""
 
     engine = 'chromium'
@@ -55,11 +54,10 @@ class Chromium(WebSocketEvents, Browser):
                 '--remote-allow-origins=*', f'--window-size={width},{height}', 'about:blank']
         env = dict(os.environ, LANGUAGE=lang.replace('-', '_'))
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
-        self.next_id = 0
         try:
             port = wait_for('the DevTools port', self._devtools_port, timeout=30)
             page = wait_for('a page target', lambda: self._page_target(port), timeout=30)
-            self.ws = websocket.create_connection(page['webSocketDebuggerUrl'], timeout=60, suppress_origin=True)
+            self.connect(page['webSocketDebuggerUrl'])
             for domain in ('Page', 'Runtime', 'Log', 'Accessibility'):
                 self.send(f'{domain}.enable')
             self.send('Emulation.setFocusEmulationEnabled', enabled=True)
@@ -88,19 +86,18 @@ class Chromium(WebSocketEvents, Browser):
         return pages[0] if pages else None
 
     def close(self):
-        if getattr(self, 'ws', None):
-            try:
-                self.ws.close()
-            except Exception:
-                pass
+        self.disconnect()
         end_process(self.process)
         shutil.rmtree(self.profile, ignore_errors=True)
 
     # PROTOCOL
 
-    def _note(self, message):
-        method = message.get('method')
-        params = message.get('params', {})
+    def _error(self, answer):
+        return answer.get('error')
+
+    def _note(self, event):
+        method = event.get('method')
+        params = event.get('params', {})
         if method == 'Runtime.exceptionThrown':
             details = params['exceptionDetails']
             self.problems.append('exception: ' + details.get('exception', {}).get('description', details['text']))
@@ -111,18 +108,6 @@ class Chromium(WebSocketEvents, Browser):
             entry = params['entry']
             self.problems.append(f"log ({entry.get('source')}): {entry['text']} {entry.get('url', '')}")
 
-    def send(self, method, **params):
-        self.next_id += 1
-        request_id = self.next_id
-        self.ws.send(json.dumps({'id': request_id, 'method': method, 'params': params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get('id') == request_id:
-                if 'error' in message:
-                    raise Failure(f"{method}: {message['error']}")
-                return message.get('result', {})
-            self._note(message)
-
     def evaluate(self, expression, await_promise=False):
         result = self.send('Runtime.evaluate', expression=expression, returnByValue=True,
                            awaitPromise=await_promise, userGesture=True)
@@ -132,11 +117,15 @@ class Chromium(WebSocketEvents, Browser):
 
     # NAVIGATION
 
+    # Page.navigate returns once the new document is committed, Page.reload at once: the old
+    # document may still stand.
     def open(self, url):
+        self.unmark_ready()
         self.send('Page.navigate', url=url)
         self.wait_ready()
 
     def reload(self):
+        self.unmark_ready()
         self.send('Page.reload', ignoreCache=False)
         self.wait_ready()
 

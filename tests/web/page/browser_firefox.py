@@ -3,7 +3,7 @@ Firefox speaks itself: no geckodriver.
 
 Keys and the mouse go through input.performActions: trusted events, handled
 by the page as a user's. The console comes from log.entryAdded. Language and
-scheme are the profile's preferences. Needs python3-websocket.
+scheme are the profile's preferences. Needs python3-websocket (websocket_driver.py).
 """
 
 import base64
@@ -15,9 +15,8 @@ import subprocess
 import tempfile
 import threading
 
-import websocket
-
-from browser import ALT, Browser, CTRL, Failure, META, SHIFT, WATCH_SCRIPT, WebSocketEvents, end_process
+from browser import ALT, CTRL, Failure, META, SHIFT, WATCH_SCRIPT, end_process
+from websocket_driver import WebSocketDriver
 
 # WebDriver's codes for the keys that produce no character.
 KEY_CODES = {'Tab': '\uE004', 'Enter': '\uE006', 'Escape': '\uE00C', 'Backspace': '\uE003', 'Delete': '\uE017',
@@ -57,7 +56,7 @@ def _plain(remote):
     return kind
 
 
-class Firefox(WebSocketEvents, Browser):
+class Firefox(WebSocketDriver):
     """One headless Firefox with one page, on a fresh profile that goes with it."""
 
     engine = 'firefox'
@@ -81,8 +80,6 @@ class Firefox(WebSocketEvents, Browser):
             ['firefox-esr', '--headless', '--no-remote', '--profile', self.profile, '--remote-debugging-port=0',
              f'--window-size={self.width},{self.height}'],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors='replace')
-        self.next_id = 0
-        self.ws = None
         try:
             address = None
             for line in self.process.stderr:
@@ -94,8 +91,7 @@ class Firefox(WebSocketEvents, Browser):
                 raise Failure('Firefox ended before it spoke WebDriver BiDi')
             # The rest of Firefox's own output is read and dropped, so that it never blocks.
             threading.Thread(target=lambda: [None for _ in self.process.stderr], daemon=True).start()
-            # Firefox refuses a connection that brings an Origin header.
-            self.ws = websocket.create_connection(address + '/session', timeout=60, suppress_origin=True)
+            self.connect(address + '/session')
             self.send('session.new', capabilities={})
             self.send('session.subscribe', events=['log.entryAdded'])
             # The first tab of a headless Firefox never has the focus (a field entered by Tab would keep
@@ -109,11 +105,7 @@ class Firefox(WebSocketEvents, Browser):
             raise
 
     def _stop(self):
-        if self.ws:
-            try:
-                self.ws.close()
-            except Exception:
-                pass
+        self.disconnect()
         end_process(self.process)
         shutil.rmtree(self.profile, ignore_errors=True)
 
@@ -122,23 +114,14 @@ class Firefox(WebSocketEvents, Browser):
 
     # PROTOCOL
 
-    def _note(self, message):
-        if message.get('method') == 'log.entryAdded':
-            entry = message['params']
+    def _error(self, answer):
+        return f"{answer.get('error')}: {answer.get('message')}" if answer.get('type') == 'error' else None
+
+    def _note(self, event):
+        if event.get('method') == 'log.entryAdded':
+            entry = event['params']
             if entry.get('level') == 'error':
                 self.problems.append(f"log ({entry.get('type')}): {entry.get('text')}")
-
-    def send(self, method, **params):
-        self.next_id += 1
-        request_id = self.next_id
-        self.ws.send(json.dumps({'id': request_id, 'method': method, 'params': params}))
-        while True:
-            message = json.loads(self.ws.recv())
-            if message.get('id') == request_id:
-                if message.get('type') == 'error':
-                    raise Failure(f"{method}: {message.get('error')}: {message.get('message')}")
-                return message.get('result', {})
-            self._note(message)
 
     def pump(self):
         super().pump()
@@ -194,17 +177,13 @@ class Firefox(WebSocketEvents, Browser):
         self.evaluate("window.dispatchEvent(new Event('languagechange'))")
 
     def set_scheme(self, scheme):
-        # The scheme is a preference read at start: Firefox starts again with it, on the same page.
-        if scheme == self.scheme:
-            return
-        self.pump()
-        self.scheme = scheme
-        self._stop()
-        self._start()
+        # The scheme is a preference read at start.
+        self.start_again_with_scheme(scheme)
+
+    def restore_size(self):
         if self.narrow:
             self.send('browsingContext.setViewport', context=self.context,
                       viewport={'width': self.narrow[0], 'height': self.narrow[1]}, devicePixelRatio=2)
-        self.open(self.url)
 
     # WHAT THE PAGE SHOWS
 

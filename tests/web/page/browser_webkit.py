@@ -20,7 +20,7 @@ import tempfile
 import urllib.error
 import urllib.request
 
-from browser import Browser, CTRL, Failure, WATCH_SCRIPT, end_process, free_port, wait_for
+from browser import Browser, CTRL, Failure, WATCH_SCRIPT, end_process, listening_port, wait_for
 from browser_firefox import click_actions, key_actions
 
 MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser'
@@ -73,12 +73,13 @@ class WebKit(Browser):
                    LANGUAGE=locale, XDG_CONFIG_HOME=os.path.join(self.home, 'config'),
                    XDG_CACHE_HOME=os.path.join(self.home, 'cache'), XDG_DATA_HOME=os.path.join(self.home, 'data'))
         env.pop('WAYLAND_DISPLAY', None)
-        self.port = free_port()
         with open(self.console, 'w') as out:
-            # Line-buffered, so that MiniBrowser's console is there to read while it runs.
-            self.process = subprocess.Popen(['stdbuf', '-oL', 'WebKitWebDriver', f'--port={self.port}'], env=env,
+            # Line-buffered, so that MiniBrowser's console is there to read while it runs. Port 0:
+            # the system gives a free one, which the driver does not print.
+            self.process = subprocess.Popen(['stdbuf', '-oL', 'WebKitWebDriver', '--port=0'], env=env,
                                             stdout=out, stderr=subprocess.STDOUT)
         try:
+            self.port = wait_for('WebKitWebDriver to listen', lambda: listening_port(self.process.pid), timeout=30)
             args = ['--automation', '--enable-write-console-messages-to-stdout=true']
             if self.scheme == 'dark':
                 args.append('--dark-mode')
@@ -205,14 +206,9 @@ class WebKit(Browser):
     # SETTINGS
 
     def set_scheme(self, scheme):
-        # MiniBrowser takes the scheme at start: it starts again with it, on the same page.
-        if scheme == self.scheme:
-            return
-        self.pump()
-        self.scheme = scheme
-        self._stop()
-        self._start()
-        self.open(self.url)
+        # MiniBrowser takes the scheme at start (--dark-mode); a narrow page is a frame of the
+        # address, which open() gives again.
+        self.start_again_with_scheme(scheme)
 
     # WHAT THE PAGE SHOWS
 

@@ -15,9 +15,10 @@ import os
 import shutil
 import sys
 
-sys.dont_write_bytecode = True  # keep the source tree clean
-from browser import Failure, SiteServer
-from scenarios import PAGE, SCENARIOS
+# The imports of our own modules come after this, so that they leave no bytecode in the source tree.
+sys.dont_write_bytecode = True
+from browser import Failure, SiteServer  # noqa: E402
+from scenarios import PAGE, SCENARIOS  # noqa: E402
 
 SKIPPED = 77
 

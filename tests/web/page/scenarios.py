@@ -75,7 +75,8 @@ def calculate_by_mouse(b, server, shots):
     # come twice (WebKit does not hand one to fetch()).
     twice = b.evaluate("(() => { const seen = {}; for (const e of performance.getEntriesByType('resource'))"
                        " (seen[e.name] = seen[e.name] || []).push(e.initiatorType);"
-                       " return Object.keys(seen).filter(n => seen[n].length > 1 && seen[n].includes('link')).map(n => n + ' by ' + seen[n]); })()")
+                       " return Object.keys(seen).filter(n => seen[n].length > 1 && seen[n].includes('link'))"
+                       ".map(n => n + ' by ' + seen[n]); })()")
     check(not twice, f'fetched twice: {twice}')
     replace_text(b, 'MaskEdit3', '330')
     b.click('Button1')
@@ -574,5 +575,3 @@ SCENARIOS = {
     'every_language': (every_language, 'de-DE'),
     'accessibility_in': (accessibility_in, 'de-DE'),
 }
-
-
