@@ -189,14 +189,15 @@ TEST_SUITE("core_rules")
 #ifdef __EMSCRIPTEN__
             if (!mark.empty() && row.locale.find_first_of("_.@") == std::string_view::npos) {
                 const std::string locale(row.locale);
-                const int intl = EM_ASM_INT(
-                    {
-                        return new Intl.NumberFormat(UTF8ToString($0))
-                            .formatToParts(1.5)
-                            .find((part) = > part.type == = 'decimal')
-                            .value.charCodeAt(0);
-                    },
-                    locale.c_str());
+                // clang-format off
+                const int intl = EM_ASM_INT({
+                    let tag = '';
+                    for (let at = $0; HEAPU8[at] !== 0; ++at)
+                        tag += String.fromCharCode(HEAPU8[at]);
+                    const parts = new Intl.NumberFormat(tag).formatToParts(1.5);
+                    return parts.find(function (part) { return part.type === 'decimal'; }).value.charCodeAt(0);
+                }, locale.c_str());
+                // clang-format on
                 CHECK(char16_t(intl) == mark.front());
             }
 #endif
