@@ -264,9 +264,9 @@ function regionalDecimalMark() {
   return core.callWithText(core._quelmar_regional_decimal_mark, navigator.language || '', true);
 }
 
-function browserDecimalMark() {
+function browserDecimalMark(locale = navigator.language) {
   try {
-    const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal');
+    const part = new Intl.NumberFormat(locale).formatToParts(1.5).find((p) => p.type === 'decimal');
     return part ? part.value : '';
   } catch (error) {
     // The core's own default stands in.
@@ -393,9 +393,11 @@ function languageChanged() {
 // The mark the start took, and the field texts it showed with it.
 let startMark = null;
 let startTexts = null;
+let startLocale = null;
 
 async function start(module) {
   core = module;
+  startLocale = navigator.language;
   startMark = regionalDecimalMark() || browserDecimalMark();
   loadDecimalMark(startMark);
   chooseLanguage();
@@ -439,7 +441,10 @@ function show(description) {
 // the start went by, it counts from now on, as a change of the settings
 // would; texts still as the start showed them are shown again with it.
 function confirmDecimalMark() {
-  const separator = browserDecimalMark();
+  // A change of the language meanwhile has read the browser's mark already.
+  if (navigator.language !== startLocale)
+    return;
+  const separator = browserDecimalMark(startLocale);
   if (separator === startMark)
     return;
   loadDecimalMark(separator);
