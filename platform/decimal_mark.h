@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quelmar {
@@ -17,5 +18,15 @@ char16_t DecimalMark();
 // Texts already shown keep their mark; the next conversion uses the new one.
 //   u"," -> ','    u"." -> '.'    u"" -> '.'    u"·." -> '.'
 void LoadDecimalMark(std::u16string_view separator);
+
+// The decimal separator that the common regional conventions (CLDR) give a
+// locale, from its BCP 47 tag or POSIX name alone, for a window that knows
+// the locale before it can read its settings cheaply (the page: the
+// browser's number format takes tens of milliseconds the first time). Empty
+// where these rules are not sure: another numbering system, a region whose
+// convention differs from its language's, a tag with extensions.
+//   RegionalDecimalMark("de-DE") -> u","    RegionalDecimalMark("de-CH") -> u"."
+//   RegionalDecimalMark("en")    -> u"."    RegionalDecimalMark("ar-EG") -> u""
+std::u16string RegionalDecimalMark(std::string_view locale);
 
 }  // namespace quelmar

@@ -19,6 +19,10 @@
 #include "text/language.h"
 #include "text/texts.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 using namespace quelmar;
 using namespace quelmar::testing;
 using namespace std::string_literals;
@@ -169,6 +173,77 @@ TEST_SUITE("core_rules")
             LoadDecimalMark(u"#");  // whatever was loaded before does not linger
             LoadDecimalMark(row.separator);
             CHECK(DecimalMark() == row.mark);
+        }
+    }
+
+    // The mark a locale's conventions give, where the rules are sure; under
+    // node the browser's own source of it, Intl, has to agree.
+    TEST_CASE("the decimal mark of a locale by its conventions")
+    {
+        struct Row {
+            std::string_view locale;
+            std::u16string mark;
+        };
+        const Row rows[] = {
+            {"de-DE", u","},
+            {"de", u","},
+            {"DE_at.UTF-8@euro", u","},
+            {"de-CH", u"."},
+            {"de-LI", u"."},
+            {"it-CH", u"."},
+            {"fr-CH", u","},
+            {"fr-CA", u","},
+            {"pt-BR", u","},
+            {"pt_PT", u","},
+            {"ru-RU", u","},
+            {"sr-Cyrl-RS", u","},
+            {"sr-Latn", u","},
+            {"es", u","},
+            {"es-AR", u","},
+            {"es-MX", u"."},
+            {"es-419", u"."},
+            {"en", u"."},
+            {"en-US", u"."},
+            {"en-GB", u"."},
+            {"ja-JP", u"."},
+            {"zh-CN", u"."},
+            {"zh-Hant-TW", u"."},
+            {"he-IL", u"."},
+            {"nl-BE", u","},
+            {"cs-CZ", u","},
+            {"uk-UA", u","},
+            {"pl", u","},
+            // Not sure: a region whose convention these rules do not know, another script or
+            // numbering, a language not in them, nothing.
+            {"en-ZA", u""},
+            {"en-DE", u""},
+            {"es-PE", u""},
+            {"ar-EG", u""},
+            {"fa-IR", u""},
+            {"de-DE-u-nu-arab", u""},
+            {"sr-Arab", u""},
+            {"xx", u""},
+            {"", u""},
+        };
+        for (const Row& row : rows) {
+            INFO(row.locale);
+            const std::u16string mark = RegionalDecimalMark(row.locale);
+            CHECK(mark == row.mark);
+#ifdef __EMSCRIPTEN__
+            if (!mark.empty() && row.locale.find_first_of("_.@") == std::string_view::npos) {
+                const std::string locale(row.locale);
+                // clang-format off
+                const int intl = EM_ASM_INT({
+                    let tag = '';
+                    for (let at = $0; HEAPU8[at] !== 0; ++at)
+                        tag += String.fromCharCode(HEAPU8[at]);
+                    const parts = new Intl.NumberFormat(tag).formatToParts(1.5);
+                    return parts.find(function (part) { return part.type === 'decimal'; }).value.charCodeAt(0);
+                }, locale.c_str());
+                // clang-format on
+                CHECK(char16_t(intl) == mark.front());
+            }
+#endif
         }
     }
 

@@ -214,6 +214,16 @@ EMSCRIPTEN_KEEPALIVE void quelmar_load_decimal_mark(const char16_t* separator, i
     LoadDecimalMark(std::u16string_view(separator, std::size_t(length)));
 }
 
+// The decimal separator that the conventions of the browser's language give,
+// or "" where they are not sure: the page's start needs no number format.
+EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_regional_decimal_mark(const char16_t* locale, int length, int* outLength)
+{
+    std::string code;
+    for (const char16_t unit : std::u16string_view(locale, std::size_t(length)))
+        code += unit < 0x80 ? char(unit) : '?';
+    return Returned(RegionalDecimalMark(code), outLength);
+}
+
 // Chooses the language by the program's rule from the page's explicit choice
 // (?lang=, the first line; empty when none) and then the user's codes, one a
 // line (BCP 47 or POSIX).

@@ -258,9 +258,15 @@ function cycleFocus(event) {
 
 // START
 
-function browserDecimalMark() {
+// The browser's own answer, confirmed after the start (confirmDecimalMark):
+// the first number format of a page takes tens of milliseconds.
+function regionalDecimalMark() {
+  return core.callWithText(core._quelmar_regional_decimal_mark, navigator.language || '', true);
+}
+
+function browserDecimalMark(locale = navigator.language) {
   try {
-    const part = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((p) => p.type === 'decimal');
+    const part = new Intl.NumberFormat(locale).formatToParts(1.5).find((p) => p.type === 'decimal');
     return part ? part.value : '';
   } catch (error) {
     // The core's own default stands in.
@@ -389,9 +395,16 @@ function languageChanged() {
   fit();
 }
 
-async function start(module, separator) {
+// The mark the start took, and the field texts it showed with it.
+let startMark = null;
+let startTexts = null;
+let startLocale = null;
+
+async function start(module) {
   core = module;
-  loadDecimalMark(separator);
+  startLocale = navigator.language;
+  startMark = regionalDecimalMark() || browserDecimalMark();
+  loadDecimalMark(startMark);
   chooseLanguage();
   // The fonts first: the layout measures the labels' words with them, and
   // the density rule the window font's line. Without them, the system's
@@ -424,8 +437,29 @@ function show(description) {
   const first = document.getElementById(description.focusOrder[0]);
   first.focus();
   first.select();
+  startTexts = shown.fields.map((field) => field.value);
   performance.mark('quelmar-ready');
   document.documentElement.dataset.ready = 'true';
+}
+
+// Where the browser's number format says another mark than the conventions
+// the start went by, it counts from now on, as a change of the settings
+// would; texts still as the start showed them are shown again with it.
+function confirmDecimalMark() {
+  // A change of the language meanwhile has read the browser's mark already.
+  if (navigator.language !== startLocale)
+    return;
+  const separator = browserDecimalMark(startLocale);
+  if (separator === startMark)
+    return;
+  loadDecimalMark(separator);
+  if (shown.fields.some((field, position) => field.value !== startTexts[position]))
+    return;
+  for (const c of describe().controls) {
+    if (c.textPosition !== null)
+      shown.fields[c.textPosition].value = c.caption;
+  }
+  core.callWithText(core._quelmar_start, pagePath(), false);
 }
 
 // Instead of an empty page: the core did not load (no WebAssembly, a broken
@@ -489,8 +523,7 @@ function registerServiceWorker() {
 }
 
 // The core's code is fetched and compiled from the first moment, while the
-// core's script loads and the browser's number format, which takes a while
-// the first time, is read.
+// core's script loads.
 function compileCore() {
   const address = new URL('quelmar_core.wasm', import.meta.url);
   const download = () => fetch(address, { credentials: 'same-origin' });
@@ -527,11 +560,12 @@ const loading = typeof WebAssembly === 'object'
   ? loadCore()
   : Promise.reject(new Error('this browser runs no WebAssembly'));
 loadFaces();
-const separator = browserDecimalMark();
 // What the window does not need comes once it is ready (or cannot start): the
 // service worker's first install downloads every file of the site, and the
 // icons take the page's thread.
-loading.then((module) => start(module, separator)).catch(cannotStart).finally(() => {
+// The mark is confirmed after the window's first frame, which it would hold up.
+const afterFrame = (task) => requestAnimationFrame(() => setTimeout(task, 0));
+loading.then(start).then(() => afterFrame(guarded(confirmDecimalMark)), cannotStart).finally(() => {
   linkIconAndManifest();
   registerServiceWorker();
 });
