@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "platform/language.h"
+#include "text/language.h"
 #include "widgets/qt_text.h"
 
 namespace quelmar {
