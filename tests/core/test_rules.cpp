@@ -234,11 +234,11 @@ TEST_SUITE("core_rules")
                 const std::string locale(row.locale);
                 // clang-format off
                 const int intl = EM_ASM_INT({
-                    let tag = '';
+                    let tag = "";
                     for (let at = $0; HEAPU8[at] !== 0; ++at)
                         tag += String.fromCharCode(HEAPU8[at]);
                     const parts = new Intl.NumberFormat(tag).formatToParts(1.5);
-                    return parts.find(function (part) { return part.type === 'decimal'; }).value.charCodeAt(0);
+                    return parts.find(function (part) { return part.type === "decimal"; }).value.charCodeAt(0);
                 }, locale.c_str());
                 // clang-format on
                 CHECK(char16_t(intl) == mark.front());
