@@ -4,6 +4,9 @@
 # Sourced by the release scripts (quelmar.sh release, make_windows_packages.sh, tests/release/):
 # the facts of a release that more than one of them needs, each written here once.
 
+# The checkout these facts belong to, absolute: the release's steps run in other folders.
+release_facts_source=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
 # release_version SOURCE_DIR: the version, where it stands alone, in CMakeLists.txt's project().
 release_version() {
     sed -n 's/^project(Quelmar VERSION \([0-9]*\.[0-9]*\.[0-9]*\)[ )].*/\1/p' "$1/CMakeLists.txt"
@@ -23,7 +26,7 @@ release_epoch() {
 # first entry of packaging/debian/changelog.
 release_debian_version() {
     local entry
-    entry=$(sed -n '1s/^quelmar (\([^)]*\)).*/\1/p' "$(dirname "${BASH_SOURCE[0]}")/../packaging/debian/changelog")
+    entry=$(sed -n '1s/^quelmar (\([^)]*\)).*/\1/p' "$release_facts_source/packaging/debian/changelog")
     echo "$1-${entry##*-}"
 }
 
