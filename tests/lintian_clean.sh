@@ -7,9 +7,12 @@
 # metainfo names no homepage, which Quelmar has not. check_installed_tree.sh runs appstreamcli
 # itself and accepts that one warning only. An override cannot say so: lintian 2.116 (Debian 12)
 # does not know the tag and calls an override of it an error.
+# One info is accepted too: the override of out-of-date-standards-version is used on Debian 13 and
+# unused on Debian 12, whose lintian knows 4.6.2 as the newest policy (packaging/debian/source/
+# lintian-overrides says why the package keeps it).
 set -euo pipefail
 command -v lintian >/dev/null || { echo "FAIL: lintian is not installed" >&2; exit 1; }
-accepted='^W: quelmar: appstream-metadata-validation-failed '
+accepted='^(W: quelmar: appstream-metadata-validation-failed |I: quelmar source: unused-override out-of-date-standards-version )'
 status=0
 report=$(lintian --pedantic --display-info "$1" 2>&1) || status=$?
 echo "$report"
@@ -18,7 +21,7 @@ echo "$report"
 complaints=$(grep -E '^[EWIP]: ' <<<"$report" | grep -Ev "$accepted" || true)
 [ -z "$complaints" ] || { echo "FAIL: lintian on $(basename "$1"): tags above" >&2; exit 1; }
 if grep -qE "$accepted" <<<"$report"; then
-    echo "lintian: no tag but the accepted warning"
+    echo "lintian: no tag but the accepted ones"
 else
     echo "lintian: no tag"
 fi
