@@ -14,7 +14,6 @@
 #include "app/tquelmar.h"
 #include "calc/calc_state.h"
 #include "sweep/frequency_fill.h"
-#include "sweep/resonance.h"
 #include "text/language.h"
 #include "text/texts.h"
 #include "widgets/application.h"
@@ -44,8 +43,8 @@ QString DroppedFile(const QMimeData* data)
 
 class SweepInput : public QObject {
 public:
-    SweepInput(TQuelmar* window, InputField* field, int firstUnit, std::u16string_view fieldName)
-        : QObject(field), window_(window), field_(field), firstUnit_(firstUnit), fieldName_(fieldName)
+    SweepInput(TQuelmar* window, InputField* field, int firstUnit)
+        : QObject(field), window_(window), field_(field), firstUnit_(firstUnit)
     {
         field->setAcceptDrops(true);
         field->installEventFilter(this);
@@ -90,7 +89,8 @@ protected:
 private:
     void choose()
     {
-        const QString filter = ToQString(Translate(text::kSweepFilterName)) + QStringLiteral(" (*.s1p *.s2p *.ts)");
+        const QString filter = ToQString(std::u16string(Translate(text::kSweepFilterName)) + u" (" +
+                                         std::u16string(sweep::kSweepFilePatterns) + u")");
         const QString file = Chooser()(window_, ToQString(Translate(text::kSweepOpenTitle)), filter);
         if (!file.isEmpty())
             take(file);
@@ -98,40 +98,28 @@ private:
 
     void take(const QString& path)
     {
-        const std::u16string name = ToU16String(QFileInfo(path).fileName());
         QFile file(path);
         QByteArray bytes;
         // One byte past the limit is enough to refuse a larger file without reading it all.
         if (file.open(QIODevice::ReadOnly))
             bytes = file.read(qint64(sweep::kMaxFileBytes) + 1);
-        const std::string_view content(bytes.constData(), std::size_t(bytes.size()));
-        const sweep::ResonanceResult found = sweep::ReadSelfResonance(content, ToU16Ascii(name));
-        if (!found.ok) {
-            ReportFailureMessage(sweep::RefusalMessage(found.refusal, name));
+        const sweep::SweepFileOutcome outcome =
+            sweep::TakeSweepFile(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                 ToU16String(QFileInfo(path).fileName()), firstUnit_);
+        if (!outcome.ok) {
+            ReportFailureMessage(outcome.message);
             return;
         }
-        const sweep::FrequencyFill fill =
-            sweep::FillFrequency(found.resonance.hertz, found.resonance.digits, firstUnit_);
         // As the user would: the unit, then the number, each through its own handler.
-        window_->unitButton(fill.unitButton)->setChecked(true);
+        window_->unitButton(outcome.fill.unitButton)->setChecked(true);
         field_->setFocus(Qt::OtherFocusReason);
-        field_->setText(ToQString(fill.text));
-        AnnounceResults(window_, sweep::FillAnnouncement(fieldName_, fill, name, found.resonance.crossings));
-    }
-
-    // The name's extension decides a 1.x file's ports; it is ASCII where it matters.
-    static std::string ToU16Ascii(const std::u16string& name)
-    {
-        std::string ascii;
-        for (char16_t c : name)
-            ascii += c < 0x80 ? char(c) : '?';
-        return ascii;
+        field_->setText(ToQString(outcome.fill.text));
+        AnnounceResults(window_, outcome.announcement);
     }
 
     TQuelmar* window_;
     InputField* field_;
     int firstUnit_;
-    std::u16string_view fieldName_;
 };
 
 }  // namespace
@@ -143,8 +131,8 @@ void InstallSweepInput(TQuelmar* window)
     const QString shortcut = ToQString(Translate(text::kSweepShortcut));
     window->MaskEdit1->setAccessibleDescription(shortcut);
     window->MaskEdit2->setAccessibleDescription(shortcut);
-    new SweepInput(window, window->MaskEdit1, kFreq1Units, Translate(text::kResonanceFrequency));
-    new SweepInput(window, window->MaskEdit2, kFreq2Units, Translate(text::kResonanceWithCxSpoken));
+    new SweepInput(window, window->MaskEdit1, kFreq1Units);
+    new SweepInput(window, window->MaskEdit2, kFreq2Units);
 }
 
 }  // namespace quelmar

@@ -125,4 +125,19 @@ std::u16string RefusalMessage(const Refusal& refusal, std::u16string_view fileNa
     return Place(Translate(text::kSweepRefused), {fileName, reason});
 }
 
+SweepFileOutcome TakeSweepFile(std::string_view bytes, std::u16string_view fileName, int firstButton)
+{
+    // The name's extension decides a 1.x file's ports; it is ASCII where it matters.
+    std::string asciiName;
+    for (char16_t c : fileName)
+        asciiName += c < 0x80 ? char(c) : '?';
+    const ResonanceResult found = ReadSelfResonance(bytes, asciiName);
+    if (!found.ok)
+        return {false, {}, {}, RefusalMessage(found.refusal, fileName)};
+    const FrequencyFill fill = FillFrequency(found.resonance.hertz, found.resonance.digits, firstButton);
+    const std::u16string_view fieldName =
+        Translate(firstButton == kFreq1Units ? text::kResonanceFrequency : text::kResonanceWithCxSpoken);
+    return {true, fill, FillAnnouncement(fieldName, fill, fileName, found.resonance.crossings), {}};
+}
+
 }  // namespace quelmar::sweep

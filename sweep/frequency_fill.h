@@ -37,4 +37,20 @@ std::u16string FillAnnouncement(std::u16string_view fieldName, const FrequencyFi
 //   "Die Datei 'a.s1p' wurde nicht übernommen: Zeile 4: Die Frequenz steigt nicht an"
 std::u16string RefusalMessage(const Refusal& refusal, std::u16string_view fileName);
 
+// What every window does with a sweep file given to the frequency field whose
+// unit group starts at `firstButton`: the fill and what a screen reader then
+// hears, or the failure box's message. The window only reads the file (at most
+// kMaxFileBytes + 1 bytes, so that a larger one is refused unread) and applies
+// the outcome: the unit button, then the text, each through its usual handler.
+struct SweepFileOutcome {
+    bool ok = false;
+    FrequencyFill fill{};
+    std::u16string announcement;  // when ok
+    std::u16string message;       // when not
+};
+SweepFileOutcome TakeSweepFile(std::string_view bytes, std::u16string_view fileName, int firstButton);
+
+// The file dialog's filter patterns, the same in every window.
+inline constexpr std::u16string_view kSweepFilePatterns = u"*.s1p *.s2p *.ts";
+
 }  // namespace quelmar::sweep

@@ -18,6 +18,7 @@
 #include "sweep/touchstone.h"
 #include "tests/core/sweep_model.h"
 #include "text/language.h"
+#include "text/texts.h"
 
 using namespace quelmar::sweep;
 using namespace quelmar::testing;
@@ -400,5 +401,25 @@ TEST_SUITE("core_sweep")
         CHECK(RefusalMessage({Problem::kNotRising, 4, {}}, u"a.s1p") ==
               u"The file 'a.s1p' was not used: Line 4: The frequency does not rise");
         quelmar::SetLanguage("de");
+    }
+
+    TEST_CASE("a file given to a field: the fill and its announcement name that field, or the refusal's message")
+    {
+        const std::vector<double> hertz =
+            Grid(0.3 * kAirCoil.Resonance(), 3 * kAirCoil.Resonance(), 401, Spacing::kLog);
+        const std::string file = TouchstoneText(kAirCoil, hertz, {"MHz", 'S', "RI", false});
+        const SweepFileOutcome f2 = TakeSweepFile(file, u"spule.s1p", quelmar::kFreq2Units);
+        REQUIRE(f2.ok);
+        CHECK(f2.fill.unitButton >= quelmar::kFreq2Units);
+        CHECK(f2.fill.unitButton < quelmar::kCapUnits);
+        CHECK(f2.announcement ==
+              FillAnnouncement(quelmar::Translate(quelmar::text::kResonanceWithCxSpoken), f2.fill, u"spule.s1p", 1));
+        const SweepFileOutcome f1 = TakeSweepFile(file, u"spule.s1p", quelmar::kFreq1Units);
+        CHECK(f1.announcement.starts_with(quelmar::Translate(quelmar::text::kResonanceFrequency)));
+
+        const SweepFileOutcome refused =
+            TakeSweepFile("# MHz S RI R 50\n2 0 0\n1 0 0\n", u"ä.s1p", quelmar::kFreq1Units);
+        CHECK_FALSE(refused.ok);
+        CHECK(refused.message == u"Die Datei 'ä.s1p' wurde nicht übernommen: Zeile 3: Die Frequenz steigt nicht an");
     }
 }
