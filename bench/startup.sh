@@ -30,19 +30,15 @@ warmup=${3:-5}
 hf_rounds=${4:-6}
 target=1.15
 
-quelmar=$(realpath "$build/bench/quelmar_startup_probe")
-floor=$(realpath "$build/bench/floor_startup_probe")
-for tool in Xvfb /usr/bin/time hyperfine jq; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install xvfb time hyperfine jq)" >&2; exit 2; }
-done
-for probe in "$quelmar" "$floor"; do
-  [[ -x $probe ]] || { echo "missing: $probe (build the probes first)" >&2; exit 2; }
-done
+quelmar=$(realpath -m "$build/bench/quelmar_startup_probe")
+floor=$(realpath -m "$build/bench/floor_startup_probe")
+source "$(dirname "$0")/startup_rounds.sh"
+require_tools "xvfb time hyperfine jq" Xvfb /usr/bin/time hyperfine jq
+require_probes "$quelmar" "$floor"
 
 scratch=$(mktemp -d)
 bus_pid=
 launcher_pid=
-source "$(dirname "$0")/startup_rounds.sh"
 cleanup() {
   stop_xvfb
   # The launcher's group holds the AT-SPI bus and the registry it started.

@@ -14,6 +14,23 @@ sort() { LC_ALL=C command sort "$@"; }
 # microseconds EPOCHREALTIME: the time in whole microseconds (bash writes the locale's mark).
 microseconds() { echo "${1/[.,]/}"; }
 
+# require_tools PACKAGES TOOL...: stops (exit 2), naming the Debian packages, when a tool is missing.
+require_tools() {
+  local packages=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install $packages)" >&2; exit 2; }
+  done
+}
+
+# require_probes PROBE...: stops (exit 2) when a probe has not been built.
+require_probes() {
+  local probe
+  for probe in "$@"; do
+    [[ -f $probe ]] || { echo "missing: $probe (build the probes first)" >&2; exit 2; }
+  done
+}
+
 # start_xvfb [XVFB ARGS]: a display of its own (Xvfb picks a free one and writes its number to the
 # given descriptor), exported as DISPLAY; its process is xvfb_pid, for stop_xvfb.
 start_xvfb() {

@@ -32,20 +32,16 @@ rounds=${2:-21}
 warmup=${3:-3}
 target=1.05
 
-quelmar=$(realpath "$build/bench/win32/quelmar_startup_probe.exe")
-floor=$(realpath "$build/bench/win32/floor_startup_probe.exe")
-for tool in Xvfb /usr/bin/time wine wineserver; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (apt-get install wine wine64 xvfb time)" >&2; exit 2; }
-done
-for probe in "$quelmar" "$floor"; do
-  [[ -f $probe ]] || { echo "missing: $probe (build the probes first)" >&2; exit 2; }
-done
+quelmar=$(realpath -m "$build/bench/win32/quelmar_startup_probe.exe")
+floor=$(realpath -m "$build/bench/win32/floor_startup_probe.exe")
+source "$(dirname "$0")/startup_rounds.sh"
+require_tools "wine wine64 xvfb time" Xvfb /usr/bin/time wine wineserver
+require_probes "$quelmar" "$floor"
 
 WINEPREFIX=$(realpath "$build")/wine-prefix
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe,mscoree,mshtml=d
 
 scratch=$(mktemp -d)
-source "$(dirname "$0")/startup_rounds.sh"
 cleanup() {
   wineserver -k 2>/dev/null || true
   stop_xvfb
