@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 #include <QWidget>
+
+#include <clocale>
+#include <string>
 
 #include "platform/application_title.h"
 #include "platform/decimal_mark.h"
@@ -110,8 +114,26 @@ void ReportFailureMessage(std::u16string_view message)
         ShowFailureBox(text);
 }
 
+namespace {
+
+// HarfBuzz shapes every text in the language of LC_CTYPE as it finds it at
+// its first shaping, and Noto Sans CJK then takes that language's glyph forms
+// (locl): a Japanese locale would draw Chinese in Japanese forms and a Chinese
+// one Japanese in Chinese forms. The window names its language's face, whose
+// own forms are the right ones, so the first shaping happens under "C".
+void ShapeWithoutTheLocalesLanguage()
+{
+    const std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, "C");
+    QFontMetricsF(QApplication::font()).horizontalAdvance(QStringLiteral("Quelmar"));
+    std::setlocale(LC_CTYPE, locale.c_str());
+}
+
+}  // namespace
+
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
+    ShapeWithoutTheLocalesLanguage();
     StoredTitle() = ToQString(TitleFromFileName(ToU16String(applicationFilePath()), u'/', QtLowerCase));
     LoadSystemDecimalMark();
     ResolveWindowFonts();

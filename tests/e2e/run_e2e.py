@@ -10,6 +10,7 @@ the window, which must end the program with exit code 0.
 Exit code 77 (skipped) when Xvfb, xdotool or xclip is not installed.
 """
 
+import math
 import os
 import shutil
 import sys
@@ -18,7 +19,7 @@ import time
 # The imports of our own modules come after this, so that they leave no bytecode in the source tree.
 sys.dont_write_bytecode = True
 from scenario_runner import run_scenario  # noqa: E402
-from x11_session import SCREEN, Failure, Session, missing_tools, poll, wait_for  # noqa: E402
+from x11_session import CLIENT, SCREEN, Failure, Session, missing_tools, poll, wait_for  # noqa: E402
 
 # Click points in the main window's client area: the middle of each field.
 MASK_EDIT1, MASK_EDIT2, MASK_EDIT3 = (237, 58), (237, 114), (237, 170)
@@ -58,9 +59,10 @@ def expect_results(s, c0, ind):
     expect_text(s, EDIT2, "Edit2", ind)
 
 
-def checked_buttons(shot):
-    # A checked indicator has a dark dot in its middle.
-    return {n for n, at in RB.items() if shot.pixel(*at)[0] < 128}
+def checked_buttons(shot, shift=0):
+    """A checked indicator has a dark dot in its middle. A language whose labels need a wider
+    column moves the fields and buttons right by `shift`."""
+    return {n for n, (x, y) in RB.items() if shot.pixel(x + shift, y)[0] < 128}
 
 
 def is_red(rgb):
@@ -394,10 +396,108 @@ def no_session_bus(s):
     check(not started, f"a session bus was started for the program: {', '.join(found)}")
 
 
+# SWEEP FILES: Ctrl+O in the f1 field, Qt's own file dialog, a path typed into it
+
+def coil_sweep(path, inductance, capacitance, series_loss=0.5):
+    """A coil's sweep as an analyser saves it: S11 in RI against 50 ohms, 201 points from 0.2 to
+    2 times its resonance, none of them on it. Gives the exact zero of the susceptance."""
+    resonance = math.sqrt(1 / (inductance * capacitance) - (series_loss / inductance) ** 2) / (2 * math.pi)
+    lines = ["! coil alone, port 1", "# MHz S RI R 50"]
+    for i in range(201):
+        hertz = resonance * (0.2 + 1.8 * i / 200)
+        w = 2 * math.pi * hertz
+        z = 1 / (1 / complex(series_loss, w * inductance) + complex(0, w * capacitance))
+        s11 = (z - 50) / (z + 50)
+        lines.append(f"{hertz / 1e6:.9f} {s11.real:.12g} {s11.imag:.12g}")
+    with open(path, "w") as stream:
+        stream.write("\n".join(lines) + "\n")
+    return resonance
+
+
+def open_with_ctrl_o(s, field, title, path):
+    """Ctrl+O typed in the field opens Qt's file dialog; the path typed into it and Enter."""
+    s.click(field)
+    s.key("ctrl+o")
+    dialog = wait_for(f"the file dialog {title!r}", lambda: s.find_window(title), timeout=15)
+    s.wait_active(dialog, "the file dialog to get the focus")
+    # The file name field has the focus; its completer may take the first Enter.
+    s.type(path)
+    s.key("Return")
+    if not poll(lambda: s.find_window(title), lambda found: found is None, timeout=2)[0]:
+        s.key("Return")
+    wait_for("the file dialog to close", lambda: s.find_window(title) is None)
+
+
+def sweep_file(s, title, mark, refusal, shot_name):
+    """A sweep file opened with real keys fills f1 with the coil's resonance and moves its unit
+    buttons to MHz; a file that is no sweep shows the failure box and leaves the field."""
+    good = os.path.join(s.scratch.name, "spule.s1p")
+    resonance = coil_sweep(good, 1.5e-6, 2e-12)
+    bad = os.path.join(s.scratch.name, "notiz.s1p")
+    with open(bad, "w") as stream:
+        stream.write("Spule 3, 12 Windungen\n")
+    shift = s.window_width(s.main) - CLIENT[0]
+    field = (MASK_EDIT1[0] + shift, MASK_EDIT1[1])
+    before = s.copy_text(field)
+    check(checked_buttons(s.shot(), shift) == {2, 5, 7}, "the units at start are not kHz, kHz, pF")
+
+    open_with_ctrl_o(s, field, title, good)
+    s.wait_active(s.main, "the main window to be active again after the file dialog")
+    shot = shot_when(s, "the unit buttons to move to MHz", lambda sh: checked_buttons(sh, shift) == {3, 5, 7})
+    filled = s.copy_text(field)
+    check(filled != before and mark in filled and filled.replace(mark, ".").replace(".", "", 1).isdigit(),
+          f"MaskEdit1 shows {filled!r} after the sweep file")
+    found = float(filled.replace(mark, ".")) * 1e6
+    check(abs(found / resonance - 1) < 1e-5, f"filled in {found} Hz, the coil resonates at {resonance} Hz")
+    s.screenshot(shot_name, shot)
+    # The filled text is an input like a typed one: Calculate takes all of its digits (C0 from
+    # f2 = 919,1 kHz and Cx = 3,3 pF, whatever its unit).
+    s.click((BUTTON1[0] + shift, BUTTON1[1]))
+    f2 = 919.1e3
+    expected = 3.3 * f2 ** 2 / (found ** 2 - f2 ** 2)
+
+    def calculated():
+        text = s.copy_text((EDIT1[0] + shift, EDIT1[1]))
+        try:
+            ratio = float(text.replace(mark, ".")) / expected
+        except ValueError:
+            return None
+        return text if abs(ratio / 1000 ** round(math.log10(ratio) / 3) - 1) < 1e-9 else None
+    wait_for("Calculate to take the filled-in f1", calculated)
+    expect_text(s, field, "MaskEdit1", filled)
+
+    open_with_ctrl_o(s, field, title, bad)
+    box = _expect_box(s, "quelmar")
+    s.screenshot("sweep-refused")
+    text = s.copy_text((s.window_width(box) * 55 // 100, 17), window=box)
+    check(text == refusal, f"the box says {text!r}, expected {refusal!r}")
+    s.key("Return")
+    s.wait_active(s.main, "the main window to be active again after the box")
+    expect_text(s, field, "MaskEdit1", filled)
+    check(checked_buttons(s.shot(), shift) == {3, 5, 7}, "the refused file moved the unit buttons")
+
+
+def sweep_file_german(s):
+    sweep_file(s, "Messdatei öffnen", ",",
+               "Die Datei 'notiz.s1p' wurde nicht übernommen: Zeile 1: Keine Touchstone-Datei: "
+               "'Spule 3, 12 Windungen'",
+               "sweep-filled")
+
+
+def sweep_file_english(s):
+    _english_terminal(s)
+    s.start_program()
+    sweep_file(s, "Open sweep file", ".",
+               "The file 'notiz.s1p' was not used: Line 1: Not a Touchstone file: 'Spule 3, 12 Windungen'",
+               "sweep-filled-english")
+
+
 SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, long_failure_text,
-                                     title_from_file_name, english_locale, installed_command, no_session_bus)}
+                                     title_from_file_name, english_locale, installed_command, no_session_bus,
+                                     sweep_file_german, sweep_file_english)}
 # Started with a program, or an environment, of its own.
-OWN_PROGRAM = {"title_from_file_name", "english_locale", "installed_command", "no_session_bus"}
+OWN_PROGRAM = {"title_from_file_name", "english_locale", "installed_command", "no_session_bus",
+               "sweep_file_english"}
 
 
 def main(argv):

@@ -17,7 +17,7 @@ add_test(NAME windows_packages_as_user_build
 set_tests_properties(windows_packages_older windows_packages_as_user_build PROPERTIES
                      FIXTURES_SETUP windows_variants)
 
-foreach(scenario per_user all_users without_admin uninstall_running uninstall_asks upgrade msi
+foreach(scenario per_user all_users without_admin uninstall_running uninstall_asks uninstall_cancelled upgrade msi
                  portable_zip languages)
   add_test(NAME windows_packages_${scenario}
            COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/windows_packages.py ${QUELMAR_WINDOWS_DIST} ${older_dist}

@@ -254,38 +254,93 @@ def uninstall_running(s, p, new, old, as_user):
     expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
 
 
-def uninstall_asks(s, p, new, old, as_user):
-    """Not silent, the uninstaller asks the user to close a running Quelmar and removes nothing
-    meanwhile; once it is closed, Retry goes on and removes everything."""
+UNINSTALLER = "Deinstallation von Quelmar"  # the wizard's caption ends with a space, its boxes' not
+
+
+def uninstaller_windows(s):
+    found = s.x("xdotool", "search", "--onlyvisible", "--name", f"^{UNINSTALLER}", check=False)
+    return [int(w) for w in found.split() if s.window_name(w).strip() == UNINSTALLER]
+
+
+def uninstall_while_running(s, p, new, in_place=False):
+    """Quelmar installed for the user and running, the uninstaller started as the installed
+    programs' entry starts it (or in place, to wait for its end and read what it writes), and
+    told to uninstall: it asks to close Quelmar. Gives its window and its process."""
     run(s, new.setup, "/S", "/CurrentUser")
     start_installed(s, p, p.user_folder)
-    s._spawn(["wine", p.path(p.user_folder + r"\uninstall.exe")], log="uninstaller")
-    caption = "Deinstallation von Quelmar"  # the wizard's ends with a space, the box's not
-
-    def windows():
-        found = s.x("xdotool", "search", "--onlyvisible", "--name", f"^{caption}", check=False)
-        return [int(w) for w in found.split() if s.window_name(w).strip() == caption]
-    wizard = wait_for("the uninstaller's window", lambda: windows()[0] if windows() else None, timeout=60)
+    argv = ["wine", p.path(p.user_folder + r"\uninstall.exe")]
+    if in_place:
+        uninstaller = s._spawn(argv + [f"_?={p.user_folder}"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    else:
+        uninstaller = s._spawn(argv, log="uninstaller")
+    wizard = wait_for("the uninstaller's window", lambda: next(iter(uninstaller_windows(s)), None), timeout=60)
     s.x("xdotool", "windowactivate", "--sync", str(wizard))
     s.key("Return")  # "Deinstallieren" on the confirmation page
 
     def asked():
-        text = s.probe("box", caption)
+        text = s.probe("box", UNINSTALLER)
         return text if text and "Quelmar läuft noch" in text else None
     wait_for("the box asking to close Quelmar", asked, timeout=30)
     check(p.files(p.user_folder) == INSTALLED_FILES, "the uninstaller removed files while Quelmar runs")
-    code = s.close_main_window()
-    check(code == 0, f"the program ended with exit code {code}")
+    return wizard, uninstaller
 
-    boxes = [w for w in windows() if w != wizard]
+
+def asking_box(s, wizard):
+    boxes = [w for w in uninstaller_windows(s) if w != wizard]
     check(len(boxes) == 1, f"expected one box beside the uninstaller's window, found {boxes}")
     s.x("xdotool", "windowactivate", "--sync", str(boxes[0]))
+    return boxes[0]
+
+
+def uninstall_asks(s, p, new, old, as_user):
+    """Not silent, the uninstaller asks the user to close a running Quelmar and removes nothing
+    meanwhile; once it is closed, Retry goes on and removes everything."""
+    wizard, _ = uninstall_while_running(s, p, new)
+    code = s.close_main_window()
+    check(code == 0, f"the program ended with exit code {code}")
+    asking_box(s, wizard)
     s.key("Return")  # Retry, the box's default button
     wait_for("the uninstaller to remove the program folder", lambda: p.files(p.user_folder) is None, timeout=60)
     expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
     s.x("xdotool", "windowactivate", "--sync", str(wizard))
     s.key("Return")  # "Beenden" on the last page
-    wait_for("the uninstaller's window to close", lambda: not windows(), timeout=20)
+    wait_for("the uninstaller's window to close", lambda: not uninstaller_windows(s), timeout=20)
+
+
+def uninstall_cancelled(s, p, new, old, as_user):
+    """Not silent, the uninstaller asks the user to close a running Quelmar; Cancel in that box
+    stops the uninstall, which says that the user cancelled and ends with exit code 2, and the
+    installation stays whole with Quelmar running. Run in place, so that its end and what it
+    writes can be read; the copy that the installed programs' entry starts runs the same code."""
+    wizard, uninstaller = uninstall_while_running(s, p, new, in_place=True)
+    asking_box(s, wizard)
+    s.key("Escape")  # Cancel
+    wizard_caption = s.window_name(wizard)
+
+    def stopped():
+        text = s.probe("box", wizard_caption)
+        return text if text and "Abbruch der Deinstallation" in text else None
+    wait_for("the uninstaller's page to say that it stopped", stopped, timeout=30)
+    s.x("import", "-window", str(wizard), os.path.join(s.outdir, f"{s.name}.png"))
+    check(uninstaller_windows(s) == [wizard], "a box is still shown beside the stopped uninstaller")
+    expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
+    check(s.app.poll() is None, "Quelmar ended although the user cancelled the uninstall")
+
+    s.x("xdotool", "windowactivate", "--sync", str(wizard))
+    s.key("Escape")  # the stopped page's Cancel closes it
+    try:
+        out, _ = uninstaller.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise Failure("the stopped uninstaller did not end when its window was closed")
+    said = out.decode("utf-8", errors="replace")
+    check(uninstaller.returncode == 2, f"the cancelled uninstall ended with exit code {uninstaller.returncode}")
+    check("Vom Benutzer abgebrochen" in said and "Es wurde nichts geändert" in said,
+          f"the cancelled uninstall does not say that the user cancelled: {said!r}")
+    expect_installed(s, p, new, "HKCU", p.user_folder, p.user_start_menu)
+    code = s.close_main_window()
+    check(code == 0, f"the program ended with exit code {code}")
+    uninstall(s, p, p.user_folder)
+    expect_removed(p, "HKCU", p.user_folder, p.user_start_menu)
 
 
 def running_programs(s):
@@ -453,7 +508,7 @@ def languages(s, p, new, old, as_user):
 
 
 SCENARIOS = {f.__name__: f for f in (per_user, all_users, without_admin, uninstall_running, uninstall_asks,
-                                     upgrade, msi, portable_zip, languages)}
+                                     uninstall_cancelled, upgrade, msi, portable_zip, languages)}
 
 
 def main(argv):
