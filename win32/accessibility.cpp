@@ -106,4 +106,18 @@ void AccessibleAnnotations::clear(HWND control)
 
 void AnnounceAlert(HWND control) { NotifyWinEvent(EVENT_SYSTEM_ALERT, control, OBJID_CLIENT, CHILDID_SELF); }
 
+void AnnounceText(HWND window, std::u16string_view text)
+{
+    // Below the controls' identifiers (kFirstControlId) and above IDOK and IDCANCEL.
+    constexpr int kAnnouncementId = 99;
+    HWND label = GetDlgItem(window, kAnnouncementId);
+    // Its own group and no tab stop: neither Tab nor the arrow keys ever reach it.
+    if (!label)
+        label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                                window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kAnnouncementId)),
+                                reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(window, GWLP_HINSTANCE)), nullptr);
+    SetWindowTextW(label, Wide(text).c_str());
+    AnnounceAlert(label);
+}
+
 }  // namespace quelmar

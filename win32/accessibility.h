@@ -53,4 +53,9 @@ private:
 // Tells screen readers that the alert `control` has just been shown.
 void AnnounceAlert(HWND control);
 
+// Tells screen readers `text` without showing anything and without moving the focus (what a
+// sweep file filled in): the alert of a label of `window` that has no size, made with the first
+// announcement, and spoken by its text. The same text again is announced again.
+void AnnounceText(HWND window, std::u16string_view text);
+
 }  // namespace quelmar

@@ -9,7 +9,9 @@
 
 namespace quelmar {
 
-void ReportFailure(const Exception& failure)
+void ReportFailure(const Exception& failure) { ReportFailureMessage(FailureMessage(failure, CurrentLanguage())); }
+
+void ReportFailureMessage(std::u16string_view message)
 {
     if (const HWND capture = GetCapture())
         SendMessageW(capture, WM_CANCELMODE, 0, 0);
@@ -18,7 +20,7 @@ void ReportFailure(const Exception& failure)
         owner = GetLastActivePopup(MainWindow());
     // The box disables its owner while it stands; the owner gets the
     // activation and its focus back when the box closes.
-    MessageBoxW(owner, Wide(ReportText(failure, CurrentLanguage())).c_str(), Wide(ApplicationTitle()).c_str(),
+    MessageBoxW(owner, Wide(ReportText(message, CurrentLanguage())).c_str(), Wide(ApplicationTitle()).c_str(),
                 MB_OK | MB_ICONERROR);
 }
 

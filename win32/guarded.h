@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <utility>
 
 #include "platform/guarded.h"
@@ -10,6 +11,8 @@ namespace quelmar {
 // with the report text in the window's language and the application's title,
 // owned by the active window.
 void ReportFailure(const Exception& failure);
+// The same for a message already in the window's language (a refused sweep file).
+void ReportFailureMessage(std::u16string_view message);
 
 // Runs one handler. A failure ends the handler, is reported, and the
 // invocation returns normally: no exception ever crosses a window procedure

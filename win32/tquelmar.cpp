@@ -4,9 +4,12 @@
 
 #include "form/colour_roles.h"
 #include "platform/extended.h"
+#include "text/language.h"
+#include "text/texts.h"
 #include "win32/application.h"
 #include "win32/guarded.h"
 #include "win32/scaling.h"
+#include "win32/sweep_input.h"
 #include "win32/text.h"
 #include "win32/text_measure.h"
 
@@ -82,6 +85,7 @@ TQuelmar::TQuelmar(HINSTANCE instance)
     RememberInitialTexts();
     // The description is complete before any handler is attached.
     bindEvents();
+    InstallSweepInput(*this);
     const HWND first = control(FocusOrder().front());
     SendMessageW(first, EM_SETSEL, 0, -1);
     focus_ = first;
@@ -132,6 +136,9 @@ void TQuelmar::annotateControls()
         if (d.alert)
             annotations_.setAlertRole(control(d.id));
     }
+    // The frequency fields take sweep files: the keyboard's way there is told with them.
+    for (const Control field : {Control::MaskEdit1, Control::MaskEdit2})
+        annotations_.setDescription(control(field), Translate(text::kSweepShortcut));
 }
 
 void TQuelmar::show(int showCommand)

@@ -11,6 +11,7 @@ tests/release/windows_packages.py. Exit code 77 (skipped) when Xvfb, xdotool, xc
 installed.
 """
 
+import math
 import os
 import shutil
 import subprocess
@@ -328,11 +329,112 @@ def screen_reader(s):
               f"the alert is {name!r} with role {role} ({attempt}, {kind})")
 
 
+def write_coil_sweep(path, inductance, capacitance, points=201):
+    """A one-port sweep of an ideal coil (L with C0 across it) from 0.2 to 2 times its resonance,
+    as S11 against 50 ohms in RI, as an analyser saves it."""
+    f0 = 1 / (2 * math.pi * math.sqrt(inductance * capacitance))
+    lines = ["! coil sweep", "# MHz S RI R 50"]
+    for i in range(points):
+        hertz = f0 * (0.2 + 1.8 * i / (points - 1))
+        w = 2 * math.pi * hertz
+        z = 1 / (1 / (1j * w * inductance) + 1j * w * capacitance)
+        s11 = (z - 50) / (z + 50)
+        lines.append(f"{hertz / 1e6!r} {s11.real!r} {s11.imag!r}")
+    with open(path, "w") as stream:
+        stream.write("\n".join(lines) + "\n")
+    return f0
+
+
+def windows_path(path):
+    """The path of a file of the host as Wine's programs see it (drive Z: is the root)."""
+    return "Z:" + path.replace("/", "\\")
+
+
+def open_with_ctrl_o(s, field, title, path):
+    """Ctrl+O in `field`: the common dialog titled `title` opens; `path` typed into its file name
+    box (None: Escape) and Return."""
+    s.click(field)
+    s.key("ctrl+o")
+
+    def dialog():
+        window = s.active_window()
+        return window if window not in (None, s.main) and s.window_name(window) == title else None
+    wait_for(f"the file dialog titled {title!r}", dialog, timeout=30)
+    s.screenshot("dialog")
+    if path is None:
+        s.key("Escape")
+        s.wait_active(s.main, "the main window to be active again after Escape")
+        return
+    s.type(windows_path(path))
+    s.key("Return")
+    wait_for(f"the file dialog titled {title!r} to close", lambda: s.find_window(title) is None)
+
+
+# What the window says in each language that the sweep scenarios speak.
+SWEEP_TEXTS = {
+    "de": {"title": "Messdatei öffnen", "mark": ",",
+           "refused": "Die Datei 'fallend.s1p' wurde nicht übernommen: Zeile 3: Die Frequenz steigt nicht an."},
+    "en": {"title": "Open sweep file", "mark": ".",
+           "refused": "The file 'fallend.s1p' was not used: Line 3: The frequency does not rise."},
+}
+
+
+def _sweep_file(s, language):
+    texts = SWEEP_TEXTS[language]
+    # 1.5 uH with 2 pF of its own: 91.888 MHz.
+    coil = os.path.join(s.scratch.name, "spule.s1p")
+    f0 = write_coil_sweep(coil, 1.5e-6, 2e-12)
+    falling = os.path.join(s.scratch.name, "fallend.s1p")
+    with open(falling, "w") as stream:
+        stream.write("# MHz S RI\n2 0 0\n1 0 0\n")
+    start = s.read_field(MASK_EDIT1)
+
+    # Cancelled: nothing changes.
+    open_with_ctrl_o(s, MASK_EDIT1, texts["title"], None)
+    expect_text(s, MASK_EDIT1, "MaskEdit1", start)
+
+    open_with_ctrl_o(s, MASK_EDIT1, texts["title"], coil)
+    s.wait_active(s.main, "the main window to be active again after the file dialog")
+    expected = f"{f0 / 1e6:.3f}".replace(".", texts["mark"])
+    _, text = poll(lambda: s.read_field(MASK_EDIT1), lambda t: t is not None and t.startswith(expected), 10)
+    check(text.startswith(expected), f"MaskEdit1 shows {text!r} after the file, expected {expected}...")
+    _, checked = poll(s.checked_units, lambda units: units == {3, 5, 7}, 10)
+    check(checked == {3, 5, 7}, f"checked after the file: {checked}, expected MHz for f1")
+    s.screenshot("filled")
+    check(abs(float(text.replace(texts["mark"], ".")) / (f0 / 1e6) - 1) < 1e-5, f"MaskEdit1 shows {text!r}")
+
+    # A refused file: the box in the window's language, and f2 stays as it was.
+    open_with_ctrl_o(s, MASK_EDIT2, texts["title"], falling)
+    # Wine activates a window of its own for a moment as the dialog closes.
+    wait_for("the failure box to be active",
+             lambda: s.active_window() not in (None, s.main) and s.window_name(s.active_window()) == BOX_CAPTION)
+    expect_box(s, BOX_CAPTION, texts["refused"])
+    s.screenshot("refused")
+    close_box_with_return(s)
+    expect_text(s, MASK_EDIT2, "MaskEdit2", f"919{texts['mark']}1")
+    check(s.checked_units() == {3, 5, 7}, "the refused file moved a unit button")
+    expect_text(s, MASK_EDIT1, "MaskEdit1", text)
+
+
+def sweep_file(s):
+    """Ctrl+O in a frequency field opens the common file dialog; a sweep file chosen there fills
+    the field and moves its unit button; a refused one is reported and changes nothing (German)."""
+    _sweep_file(s, "de")
+
+
+def sweep_file_english(s):
+    """The same under an English Windows, with its decimal point."""
+    s.start_program(locale={"LANG": "en_US.UTF-8"})
+    _sweep_file(s, "en")
+
+
 SCENARIOS = {f.__name__: f for f in (calculate, refused_input, failure_box, context_menu, enter_starts_nothing,
                                      tab_order, english_locale, title_from_file_name, larger_font,
-                                     language_from_system, language_argument, screen_reader)}
+                                     language_from_system, language_argument, screen_reader, sweep_file,
+                                     sweep_file_english)}
 # Started with a program, or an environment, of their own.
-OWN_START = {"english_locale", "title_from_file_name", "larger_font", "language_from_system", "language_argument"}
+OWN_START = {"english_locale", "title_from_file_name", "larger_font", "language_from_system", "language_argument",
+             "sweep_file_english"}
 
 
 def main(argv):

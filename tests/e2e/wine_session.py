@@ -99,6 +99,13 @@ class WineSession(Session):
         kind, text, place = out.split("\t")
         return kind, text, tuple(int(v) for v in place.split(","))
 
+    def checked_units(self):
+        """The numbers (1 to 9, RB1 to RB9) of the checked unit buttons, or None when unread."""
+        out = self.probe("checked", "Quelmar")
+        if out is None:
+            return None
+        return {n for n, line in enumerate(out.splitlines(), start=1) if line.startswith("1\t")}
+
     def box_text(self, caption):
         text = self.probe("box", caption)
         if text is None:

@@ -14,6 +14,8 @@
 //   window_probe shortcut FILE    the target of the shell link FILE
 //   window_probe decimal MARK     sets the user's decimal separator and announces the change to
 //                                 every window, as the regional settings of the Control Panel do
+//   window_probe checked CLASS    the radio buttons of the window of class CLASS in their order, one
+//                                 a line: "1" or "0" (checked or not) and the caption
 //   window_probe alert CLASS      listens, as a screen reader does, to the process of the window of
 //                                 class CLASS without asking it anything; prints "listening", then
 //                                 at its next alert (waits up to 30 s) asks for the alert's object
@@ -192,6 +194,28 @@ int Focus(const wchar_t* windowClass)
     return 0;
 }
 
+BOOL CALLBACK ListRadioButton(HWND child, LPARAM lines)
+{
+    if (ClassOf(child) != L"Button" || (GetWindowLongW(child, GWL_STYLE) & BS_TYPEMASK) != BS_AUTORADIOBUTTON)
+        return TRUE;
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(child, BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, kAnswerTimeoutMs, &state);
+    *reinterpret_cast<std::wstring*>(lines) += (state == BST_CHECKED ? L"1\t" : L"0\t") + Text(child) + L"\n";
+    return TRUE;
+}
+
+// Children come in their order of creation, each panel's buttons after the panel.
+int CheckedButtons(const wchar_t* windowClass)
+{
+    const HWND window = FindWindowW(windowClass, nullptr);
+    if (!window)
+        return 1;
+    std::wstring lines;
+    EnumChildWindows(window, ListRadioButton, reinterpret_cast<LPARAM>(&lines));
+    Print(lines);
+    return lines.empty() ? 1 : 0;
+}
+
 int ShortcutTarget(const wchar_t* file)
 {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -269,7 +293,8 @@ int Alert(const wchar_t* windowClass)
 int Usage()
 {
     Print(
-        L"usage: window_probe text CLASS X Y | selection CLASS X Y | box CAPTION | fits CAPTION | focus CLASS | "
+        L"usage: window_probe text CLASS X Y | selection CLASS X Y | box CAPTION | "
+        L"fits CAPTION | focus CLASS | checked CLASS | "
         L"shortcut FILE |"
         L" decimal MARK | alert CLASS");
     return 2;
@@ -290,6 +315,8 @@ int wmain(int argc, wchar_t** argv)
         return BoxText(argv[2]);
     if (command == L"fits")
         return Fits(argv[2]);
+    if (command == L"checked")
+        return CheckedButtons(argv[2]);
     if (command == L"focus")
         return Focus(argv[2]);
     if (command == L"shortcut")
