@@ -2,6 +2,7 @@
 // and gives it what the desktop's platform gives: the failure box, the
 // warning's pause, the decimal mark of the browser's language.
 import * as QuelmarWindow from './quelmar_window.js';
+import * as QuelmarSweep from './quelmar_sweep.js';
 
 let core = null; // the WebAssembly module
 let shown = null; // the elements (QuelmarWindow.attach)
@@ -155,6 +156,7 @@ const page = {
     clearTimeout(announceTimer);
     announceTimer = setTimeout(() => { announcement.textContent = text; }, 100);
   },
+  ...QuelmarSweep.coreCalls,
 };
 
 // INPUT FIELDS
@@ -325,6 +327,21 @@ function bindEvents() {
   shown.root.addEventListener('keydown', guarded(cycleFocus));
   window.addEventListener('languagechange', guarded(languageChanged));
   window.addEventListener('resize', guarded(fit));
+  bindSweepFiles();
+}
+
+// Sweep files dropped on a frequency field or opened there with Ctrl+O.
+function bindSweepFiles() {
+  QuelmarSweep.bind({
+    core, shown, guarded, fieldChanged,
+    paused: () => pauseTimer !== null,
+    report: (text) => report(core.takeText(core._quelmar_title), text),
+    failed: (error) => {
+      console.error(error);
+      reportUnexpected();
+    },
+    announce: page.announce,
+  });
 }
 
 // The arrow keys move round a unit group, from its last button to its first and back, as on the
@@ -391,6 +408,7 @@ function languageChanged() {
   prepareFonts();
   const description = describe();
   QuelmarWindow.retext(shown, description);
+  QuelmarSweep.retext();
   keepFailureTexts(description);
   fit();
 }

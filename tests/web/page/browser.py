@@ -253,6 +253,11 @@ class Browser:
         """Puts text on the clipboard, then pastes it with Ctrl+V."""
         raise NotImplementedError
 
+    def choose_file(self, element_id, path):
+        """Gives the file input a file from the disk, as its file dialog would: the driver's own
+        command, so that the page sees a real File and its change event."""
+        raise NotImplementedError
+
     # SETTINGS
 
     def change_language(self, lang):

@@ -172,6 +172,10 @@ class Chromium(WebSocketDriver):
         self.evaluate(f"navigator.clipboard.writeText({json.dumps(text)})", await_promise=True)
         self.key('v', CTRL, commands=['paste'])
 
+    def choose_file(self, element_id, path):
+        element = self.send('Runtime.evaluate', expression=f'document.getElementById({element_id!r})')['result']
+        self.send('DOM.setFileInputFiles', files=[path], objectId=element['objectId'])
+
     # SETTINGS
 
     def change_language(self, lang):

@@ -170,6 +170,11 @@ class Firefox(WebSocketDriver):
         self.evaluate(f'navigator.clipboard.writeText({json.dumps(text)})', await_promise=True)
         self.key('v', CTRL)
 
+    def choose_file(self, element_id, path):
+        element = self.send('script.evaluate', expression=f'document.getElementById({element_id!r})',
+                            target={'context': self.context}, awaitPromise=False)['result']
+        self.send('input.setFiles', context=self.context, element={'sharedId': element['sharedId']}, files=[path])
+
     # SETTINGS
 
     def change_language(self, lang):

@@ -203,6 +203,12 @@ class WebKit(Browser):
                        env=dict(os.environ, DISPLAY=self.xvfb.display))
         self.key('v', CTRL)
 
+    def choose_file(self, element_id, path):
+        # Element Send Keys with the file's path: WebDriver's way to a file input, hidden ones included.
+        element = self.send('POST', 'element', {'using': 'css selector', 'value': f'#{element_id}'})
+        self.accessible = None
+        self.send('POST', f'element/{next(iter(element.values()))}/value', {'text': path})
+
     # SETTINGS
 
     def set_scheme(self, scheme):

@@ -5,6 +5,8 @@ one engine's own protocol, the engines it runs in."""
 
 import gettext
 import html
+import json
+import math
 import os
 import re
 import subprocess
@@ -12,7 +14,7 @@ import tempfile
 import time
 import urllib.request
 
-from browser import SHIFT, Failure, wait_for
+from browser import CTRL, SHIFT, Failure, wait_for
 
 PAGE = 'quelmar.html'
 DEFAULTS = {'MaskEdit1': '984,3', 'MaskEdit2': '919,1', 'MaskEdit3': '3,3',
@@ -554,6 +556,146 @@ def accessibility_in(b, server, shots):
         check(b.accessible_nodes(name=unit), f'{code}: no unit button named {unit!r}')
 
 
+# SWEEP FILES: a network analyser's sweep of a coil, dropped on a frequency field or chosen after Ctrl+O.
+
+def coil_sweep(inductance, capacitance, start, stop, points=1001, resistance=2.0, unit='MHz'):
+    """A Touchstone 1.x sweep of a coil model (L with a series loss R, its self-capacitance across) on a
+    50 ohm port, as S11 in RI, and the model's exact zero of the susceptance in Hz."""
+    scale = {'MHz': 1e6, 'GHz': 1e9}[unit]
+    lines = ['! a coil model: L %g H, R %g ohm, C %g F' % (inductance, resistance, capacitance),
+             f'# {unit} S RI R 50']
+    for i in range(points):
+        hertz = start + (stop - start) * i / (points - 1)
+        omega = 2 * math.pi * hertz
+        z = 1 / (1 / complex(resistance, omega * inductance) + complex(0, omega * capacitance))
+        s11 = (z - 50) / (z + 50)
+        lines.append(f'{hertz / scale:.12g} {s11.real:.15g} {s11.imag:.15g}')
+    zero = math.sqrt(1 / (inductance * capacitance) - (resistance / inductance) ** 2) / (2 * math.pi)
+    return '\n'.join(lines) + '\n', zero
+
+
+def drop_file(b, field, name, content):
+    """Drops a file on a field. WebDriver cannot drag a file from the disk: the drag's events are played
+    from script, with a DataTransfer holding a File the page builds from `content` (a text, or a number
+    of spaces). Gives whether the page accepted the dragover (cancelled it), as a drop target does."""
+    made = (f'new Uint8Array({content}).fill(32)' if isinstance(content, int) else json.dumps(content))
+    return b.evaluate("(() => { const data = new DataTransfer();"
+                      f" data.items.add(new File([{made}], {json.dumps(name)}));"
+                      f" const field = document.getElementById({field!r});"
+                      " const made = (type) => new DragEvent(type,"
+                      " {bubbles: true, cancelable: true, dataTransfer: data});"
+                      " field.dispatchEvent(made('dragenter'));"
+                      " const accepted = !field.dispatchEvent(made('dragover'));"
+                      " field.dispatchEvent(made('drop'));"
+                      " return accepted; })()")
+
+
+def sweep_files(b, server, shots):
+    translations = None if b.lang.startswith('de') else catalogue(b.lang.split('-')[0])
+    say = translations.gettext if translations else (lambda text: text)
+    mark = ',' if b.lang.startswith('de') else '.'
+
+    def frequency(field, unit_button):
+        factor = {'RB3': 1e6, 'RB6': 1e6}[unit_button]
+        check(unit_button in checked_units(b), f'{field}: {unit_button} not checked, {checked_units(b)} are')
+        return float(b.value(field).replace(mark, '.')) * factor
+
+    def announced(field_name, field, file_name):
+        text = say('%1$s %2$s aus %3$s eingesetzt')
+        for placeholder, value in (('%1$s', say(field_name)), ('%2$s', b.value(field) + ' MHz'),
+                                   ('%3$s', file_name)):
+            text = text.replace(placeholder, value)
+        b.wait_until('the announcement', f"document.getElementById('Announcement').textContent === {json.dumps(text)}")
+
+    # The frequency fields tell how to reach the file dialog.
+    shortcut = say('Strg+O öffnet eine Messdatei (Touchstone)')
+    for field in ('MaskEdit1', 'MaskEdit2'):
+        described = b.evaluate(f"document.getElementById({field!r}).getAttribute('aria-describedby').split(' ')"
+                               ".map(id => document.getElementById(id).textContent)")
+        check(shortcut in described, f'{field} is described by {described}, not {shortcut!r}')
+    if b.full_accessibility_tree:
+        node = b.accessible_nodes(name=say('Resonanzfrequenz'), role='textbox')
+        check(node and node[0]['description'] == shortcut, f'the first field is spoken with {node}')
+    check(not b.evaluate("document.getElementById('MaskEdit3').hasAttribute('aria-describedby')"),
+          'the capacitance field offers sweep files')
+
+    # The coil alone resonates at f1, with the external 3.3 pF across at f2; the window then gives back
+    # its self-capacitance and inductance.
+    inductance, capacitance = 10e-6, 5e-12
+    alone, f1 = coil_sweep(inductance, capacitance, 1e6, 60e6)
+    with_cx, f2 = coil_sweep(inductance, capacitance + 3.3e-12, 1e6, 60e6)
+    # A text dragged over the field is the browser's to drop; a file is the page's.
+    text_drag = b.evaluate("(() => { const data = new DataTransfer(); data.setData('text/plain', '12');"
+                           " return !document.getElementById('MaskEdit1').dispatchEvent(new DragEvent('dragover',"
+                           " {bubbles: true, cancelable: true, dataTransfer: data})); })()")
+    check(not text_drag, 'the page took a dragged text for itself')
+    before = b.value('MaskEdit1')
+    check(drop_file(b, 'MaskEdit1', 'spule.s1p', alone), 'the page did not accept a dragged file')
+    b.wait_until('the dropped sweep', f"document.getElementById('MaskEdit1').value !== {json.dumps(before)}")
+    found = frequency('MaskEdit1', 'RB3')
+    check(abs(found / f1 - 1) < 1e-5, f'f1 {b.value("MaskEdit1")} MHz, the model has {f1 / 1e6:.7f} MHz')
+    check(mark in b.value('MaskEdit1'), f'f1 is written {b.value("MaskEdit1")!r}, without {mark!r}')
+    announced('Resonanzfrequenz', 'MaskEdit1', 'spule.s1p')
+    b.screenshot(shots('dropped'))
+
+    # Ctrl+O in the second field opens the file dialog (the page's file input), not the browser's own;
+    # the test keeps the dialog itself shut and gives the input its file as the dialog would.
+    b.click('MaskEdit2')
+    b.evaluate("(() => { window.__chooser = 0; window.__ctrlO = null;"
+               " document.getElementById('SweepFile').addEventListener('click', e => { ++window.__chooser;"
+               " e.preventDefault(); });"
+               " window.addEventListener('keydown', e => { if (e.key === 'o') window.__ctrlO = e.defaultPrevented;"
+               " }); })()")
+    before = b.value('MaskEdit2')
+    accepted = b.evaluate("document.getElementById('SweepFile').accept")
+    check(accepted == '.s1p,.s2p,.ts', f'the file dialog offers {accepted!r}')
+    b.key('o', CTRL)
+    check(b.evaluate('window.__chooser') == 1, 'Ctrl+O did not open the file dialog')
+    check(b.evaluate('window.__ctrlO') is True, "Ctrl+O went on to the browser's own")
+    check(b.value('MaskEdit2') == before and b.focused() == 'MaskEdit2', 'Ctrl+O typed or moved the focus')
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, 'spule mit Cx.s1p')
+        with open(path, 'w') as f:
+            f.write(with_cx)
+        b.choose_file('SweepFile', path)
+        b.wait_until('the chosen sweep', f"document.getElementById('MaskEdit2').value !== {json.dumps(before)}")
+    found = frequency('MaskEdit2', 'RB6')
+    check(abs(found / f2 - 1) < 1e-5, f'f2 {b.value("MaskEdit2")} MHz, the model has {f2 / 1e6:.7f} MHz')
+    announced('Resonanzfrequenz mit externer Kapazität', 'MaskEdit2', 'spule mit Cx.s1p')
+    check(dialog(b) is None, f'a filled field reported {dialog(b)}')
+    b.click('Button1')
+    self_capacitance = float(b.value('Edit1').replace(mark, '.'))
+    check(b.text('CLabel') == 'pF' and abs(self_capacitance / 5 - 1) < 1e-4,
+          f'the self-capacitance is {b.value("Edit1")} {b.text("CLabel")}, the model has 5 pF')
+    check(b.text('LLabel') == 'uH' and abs(float(b.value('Edit2').replace(mark, '.')) / 10 - 1) < 1e-4,
+          f'the inductance is {b.value("Edit2")} {b.text("LLabel")}, the model has 10 uH')
+    filled = {field: b.value(field) for field in ('MaskEdit1', 'MaskEdit2', 'Edit1', 'Edit2')}
+    units_then = checked_units(b)
+
+    # Refused files show the box and change nothing: frequencies falling in line 4, and a file past the
+    # size limit (read only up to it).
+    falling = '# MHz S RI R 50\n2 0.1 0.2\n3 0.1 0.2\n1 0.1 0.2\n'
+    reason = say('Zeile %1$s: %2$s').replace('%1$s', '4').replace('%2$s', say('Die Frequenz steigt nicht an'))
+    too_large = say('Die Datei ist größer als jede Messung (16 MiB, 1000000 Punkte, 64 KiB je Zeile)')
+    for name, content, why in (('falsch.s1p', falling, reason),
+                               ('gross.s1p', 16 * 1024 * 1024 + 2, too_large)):
+        drop_file(b, 'MaskEdit1', name, content)
+        message = say("Die Datei '%1$s' wurde nicht übernommen: %2$s").replace('%1$s', name).replace('%2$s', why)
+        expect_failure(b, report_text(message, b.lang.split('-')[0]), shots, name)
+        b.key('Enter')
+        check(dialog(b) is None, 'Return did not close the failure box')
+        expect_all(b, filled)
+        check(checked_units(b) == units_then, f'a refused file checked {checked_units(b)}')
+
+    # A fill goes through the range guard as typed: 1.59 GHz is more than 1000 MHz, so the warning
+    # shows and the texts of the last Calculate come back.
+    high, _ = coil_sweep(10e-9, 1e-12, 0.5e9, 3e9, unit='GHz')
+    drop_file(b, 'MaskEdit1', 'hoch.s1p', high)
+    wait_for('the warning', lambda: warning_shown(b), timeout=10)
+    wait_for('the warning to go', lambda: not warning_shown(b), timeout=5)
+    expect_all(b, filled)
+
+
 SCENARIOS = {
     'calculate_by_mouse': (calculate_by_mouse, 'de-DE'),
     'calculate_by_keyboard': (calculate_by_keyboard, 'de-DE'),
@@ -574,4 +716,6 @@ SCENARIOS = {
     'cannot_start': (cannot_start, 'de-DE', {'chromium'}),
     'every_language': (every_language, 'de-DE'),
     'accessibility_in': (accessibility_in, 'de-DE'),
+    'sweep_files': (sweep_files, 'de-DE'),
+    'sweep_files_english': (sweep_files, 'en-US'),
 }
