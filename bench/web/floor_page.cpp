@@ -1,8 +1,8 @@
 // Writes the floor page of the page benchmark: the German window as the page
-// shows it once placed (the same elements, classes, style sheet, font, places
-// at the designed size and decimal comma), with no script and no WebAssembly.
-// It is served beside the site, so that it loads the site's style sheet and
-// font.
+// shows it once placed (the same elements, classes, style sheet, font and
+// decimal comma), with no script and no WebAssembly. It is served beside the
+// site, so that it loads the site's style sheet, which places the German
+// window as the page's build does (web/glue/window_style.h), and its font.
 //   floor_page OUTPUT.html
 #include <cstdio>
 #include <fstream>

@@ -294,7 +294,7 @@ function fit() {
   const available = document.documentElement.clientWidth;
   // A narrow screen takes the whole window scaled down, proportions kept.
   const scale = width > available ? scaleDensity * available / width : scaleDensity;
-  QuelmarWindow.layout(shown, scale);
+  QuelmarWindow.scale(shown, scale);
 }
 
 function bindEvents() {
@@ -372,6 +372,9 @@ function describe() {
   return JSON.parse(core.takeText(core._quelmar_description));
 }
 
+// The language whose window the page's build placed (web/glue/page_style.cpp).
+const builtLanguage = document.documentElement.lang;
+
 // The explicit ?lang= first (an empty line when none), then the browser's.
 function chooseLanguage() {
   const asked = new URLSearchParams(location.search).get('lang') || '';
@@ -391,6 +394,7 @@ function languageChanged() {
   prepareFonts();
   const description = describe();
   QuelmarWindow.retext(shown, description);
+  QuelmarWindow.place(description.style);
   keepFailureTexts(description);
   fit();
 }
@@ -417,7 +421,12 @@ async function start(module) {
       console.warn(error);
     }
   }
-  const description = describe();
+  // The build's own language starts as the build placed it, which is checked once the window is
+  // ready (checkPlacement): the layout's measures would hold up the first frame.
+  const asBuilt = fonts.language === builtLanguage;
+  const description = asBuilt ? JSON.parse(core.takeText(core._quelmar_designed_description)) : describe();
+  if (!asBuilt)
+    QuelmarWindow.place(description.style);
   shown = QuelmarWindow.attach(description, document.querySelector('main.window'));
   QuelmarWindow.applyColours(description, (colour, background) => {
     const pack = (rgb) => rgb[0] << 16 | rgb[1] << 8 | rgb[2];
@@ -440,6 +449,19 @@ function show(description) {
   startTexts = shown.fields.map((field) => field.value);
   performance.mark('quelmar-ready');
   document.documentElement.dataset.ready = 'true';
+}
+
+// The window as the fonts the page got place it, where that differs from
+// how the build placed it.
+function checkPlacement() {
+  if (shown.description.language !== builtLanguage)
+    return;
+  const measured = describe();
+  if (measured.style === shown.description.style)
+    return;
+  QuelmarWindow.retext(shown, measured);
+  QuelmarWindow.place(measured.style);
+  fit();
 }
 
 // Where the browser's number format says another mark than the conventions
@@ -565,7 +587,10 @@ loadFaces();
 // icons take the page's thread.
 // The mark is confirmed after the window's first frame, which it would hold up.
 const afterFrame = (task) => requestAnimationFrame(() => setTimeout(task, 0));
-loading.then(start).then(() => afterFrame(guarded(confirmDecimalMark)), cannotStart).finally(() => {
+loading.then(start).then(() => afterFrame(guarded(() => {
+  checkPlacement();
+  confirmDecimalMark();
+})), cannotStart).finally(() => {
   linkIconAndManifest();
   registerServiceWorker();
 });

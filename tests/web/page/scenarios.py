@@ -469,6 +469,54 @@ def cannot_start(b, server, shots):
         undo()
 
 
+# THE FLOOR PAGE: the benchmark's page without script (bench/web/floor_page.cpp), served beside the
+# site as floor.html, stands as the page does once ready.
+
+FLOOR = 'floor.html'
+
+# Every element of the window, named by its id, else by its parent's and its place there, with its
+# box as the browser lays it out.
+ELEMENT_BOXES = """(() => {
+  const boxes = {};
+  for (const element of document.querySelectorAll('main.window, main.window *')) {
+    const index = [...element.parentElement.children].indexOf(element);
+    const key = element.id || `${element.parentElement.id || element.parentElement.parentElement.id}>${index}`;
+    const r = element.getBoundingClientRect();
+    boxes[key] = [r.left, r.top, r.width, r.height];
+  }
+  return boxes;
+})()"""
+
+
+def window_pixels(b):
+    """The window's pixels as a PNG (Chromium's protocol), without focus or caret."""
+    b.evaluate('document.activeElement && document.activeElement.blur()')
+    left, top, width, height = b.rect('Quelmar')
+    clip = dict(x=left, y=top, width=width, height=height, scale=1)
+    return b.send('Page.captureScreenshot', format='png', clip=clip)['data']
+
+
+def floor_pixels(b, server, shots):
+    live = b.evaluate(ELEMENT_BOXES)
+    live_pixels = window_pixels(b)
+    b.screenshot(shots('page'))
+    b.send('Page.navigate', url=server.url(FLOOR))
+    # As the benchmark waits for it: the window font comes when the text asks for it.
+    b.wait_until('the floor page to be placed in its font',
+                 "document.querySelector('main.window.placed') !== null && document.fonts.status === 'loaded' &&"
+                 " [...document.fonts].some((f) => f.family.replace(/\"/g, '') === 'Tahoma' && f.status === 'loaded')")
+    floor = b.evaluate(ELEMENT_BOXES)
+    b.screenshot(shots('floor'))
+    check(len(live) > 40 and live.keys() == floor.keys(),
+          f'the pages have different elements: {sorted(live.keys() ^ floor.keys())}')
+    moved = {key: (live[key], floor[key]) for key in live if live[key] != floor[key]}
+    check(not moved, f'placed elsewhere than on the floor page (page, floor): {moved}')
+    check(window_pixels(b) == live_pixels, 'the window\'s pixels differ from the floor page\'s')
+    # The floor page names no icon of its own, so Chromium asks for the default one.
+    b.pump()
+    b.problems = [p for p in b.problems if not p.endswith('/favicon.ico')]
+
+
 # LANGUAGES: every catalogue of po/, German and the pseudo-language, chosen by ?lang=.
 
 PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'po')
@@ -572,6 +620,7 @@ SCENARIOS = {
     'layout': (layout, 'de-DE'),
     'unexpected_error': (unexpected_error, 'de-DE'),
     'cannot_start': (cannot_start, 'de-DE', {'chromium'}),
+    'floor_pixels': (floor_pixels, 'de-DE', {'chromium'}),
     'every_language': (every_language, 'de-DE'),
     'accessibility_in': (accessibility_in, 'de-DE'),
 }
