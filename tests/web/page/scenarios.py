@@ -5,6 +5,7 @@ one engine's own protocol, the engines it runs in."""
 
 import gettext
 import html
+import json
 import os
 import re
 import subprocess
@@ -517,6 +518,43 @@ def floor_pixels(b, server, shots):
     b.problems = [p for p in b.problems if not p.endswith('/favicon.ico')]
 
 
+# THE LANGUAGE WITHOUT THE CORE: the page's fallback choice (quelmar_page.js, fallbackLanguage)
+# against the core's own, run in the same browser through the WebAssembly module.
+
+USER_LANGUAGES = [
+    [], ['de-DE'], ['en-US'], ['EN_gb.UTF-8@euro'], ['fr-CA', 'en'], ['pt-PT', 'en'], ['pt'],
+    ['ko', 'sv'], ['ko', 'en-AU'], ['', 'nl-BE'], ['x'], ['qps'],
+    # Traditional Chinese takes the Simplified only when nothing later matches; the script outweighs
+    # the region.
+    ['zh-TW', 'ja'], ['zh-TW'], ['zh-HK', 'ko'], ['zh-MO', 'zh-Hant', 'ru'], ['zh-Hant-CN', 'uk'],
+    ['zh-Hans-TW', 'fr'], ['zh_TW.Big5', 'cs_CZ'], ['zh-SG', 'en'], ['zh'], ['ZH-hant'],
+    # Parts the rule skips or reads by length, and text outside ASCII.
+    ['en-Latn-US-x-private'], ['sr-Latn', 'pl'], ['es-419', 'it'], ['fr--FR'], ['-fr', 'it'], ['日本語', 'ja-JP'],
+]
+
+FALLBACK_AGAINST_CORE = """(async () => {
+  const lists = %s;
+  const { fallbackLanguage } = await import('./quelmar_page.js');
+  const matching = await (await fetch('quelmar_cannot_start.json')).json();
+  const core = await (await import('./quelmar_core.js')).default({ page: {} });
+  return lists.map((list) => {
+    core.callWithText(core._quelmar_choose_language, ['', ...list].join('\\n'), false);
+    return [list, JSON.parse(core.takeText(core._quelmar_fonts)).language, fallbackLanguage(list, matching)];
+  });
+})()"""
+
+
+def fallback_language(b, server, shots):
+    chosen = b.evaluate(FALLBACK_AGAINST_CORE % json.dumps(USER_LANGUAGES), await_promise=True)
+    differ = [f'{codes}: core {core!r}, fallback {fallback!r}' for codes, core, fallback in chosen if core != fallback]
+    check(not differ, 'the fallback chooses otherwise than the core: ' + '; '.join(differ))
+    # The table reaches the rule's every branch.
+    by_codes = {tuple(codes): core for codes, core, _ in chosen}
+    for codes, expected in ((('zh-TW', 'ja'), 'ja'), (('zh-TW',), 'zh-CN'), (('pt-PT', 'en'), 'pt-BR'),
+                            (('ko', 'sv'), 'de'), (('zh-Hans-TW', 'fr'), 'zh-CN')):
+        check(by_codes[codes] == expected, f'the core chose {by_codes[codes]!r} for {codes}, not {expected!r}')
+
+
 # LANGUAGES: every catalogue of po/, German and the pseudo-language, chosen by ?lang=.
 
 PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'po')
@@ -621,6 +659,7 @@ SCENARIOS = {
     'unexpected_error': (unexpected_error, 'de-DE'),
     'cannot_start': (cannot_start, 'de-DE', {'chromium'}),
     'floor_pixels': (floor_pixels, 'de-DE', {'chromium'}),
+    'fallback_language': (fallback_language, 'de-DE'),
     'every_language': (every_language, 'de-DE'),
     'accessibility_in': (accessibility_in, 'de-DE'),
 }
