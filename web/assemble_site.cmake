@@ -3,7 +3,6 @@
 # the service worker, whose cache is named after the content of every file.
 #   cmake -DSOURCE=<web/> -DRES=<res/> -DCORE=<folder of quelmar_core.js/.wasm> -DSITE=<out>
 #         -DWINDOW_MARKUP=<the window's elements, for quelmar.html>
-#         -DWINDOW_STYLE=<the German window's placement, for quelmar.css>
 #         -DFONT=<tahoma.ttf or empty> -DFONT_COPYRIGHT=<file or empty> -DNAME=<project name> -P assemble_site.cmake
 cmake_minimum_required(VERSION 3.25)
 
@@ -46,10 +45,6 @@ endif()
 string(REPLACE "${empty_message}" "<p id=\"CannotStart\" class=\"cannot-start\" role=\"alert\" hidden>${cannot_start}</p>"
        page "${page}")
 file(WRITE "${SITE}/quelmar.html" "${page}")
-# The German window's placement at the end of the style sheet: the page's policy allows no style
-# in the page itself, and the sheet is fetched anyway.
-file(READ "${WINDOW_STYLE}" placement)
-file(APPEND "${SITE}/quelmar.css" "\n${placement}")
 foreach(size 32 128 256)
   file(COPY_FILE "${RES}/icons/hicolor/${size}x${size}/apps/quelmar.png" "${SITE}/icons/quelmar-${size}.png")
 endforeach()

@@ -28,7 +28,6 @@
 #include "text/failure_text.h"
 #include "text/language.h"
 #include "web/glue/description_json.h"
-#include "web/glue/window_style.h"
 
 // THE PAGE, as its script offers it (Module.page). Texts cross as UTF-16 code
 // units with their length, so that no character of a typed or pasted text is
@@ -275,15 +274,6 @@ EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_description(int* length)
 {
     std::u16string json;
     Guarded([&] { json = DescriptionJson(LayOutWindow(PageMeasure())); });
-    return Returned(std::move(json), length);
-}
-
-// The German window as the page's build placed it, without a measure: the
-// page starts with it and checks it against quelmar_description once ready.
-EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_designed_description(int* length)
-{
-    std::u16string json;
-    Guarded([&] { json = DescriptionJson(DesignedLayout()); });
     return Returned(std::move(json), length);
 }
 

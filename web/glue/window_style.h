@@ -24,8 +24,8 @@ std::string WindowStyle(const WindowLayout& layout);
 std::string CssFont(const FontDescription& font);
 
 // The German window in its designed faces, where every caption fits the
-// room designed for it: the placement that the page's build writes into its
-// style sheet, before anything can be measured. Only in German.
+// room designed for it: the placement of a page without script (the
+// benchmark's floor page), where nothing can be measured. Only in German.
 WindowLayout DesignedLayout();
 
 }  // namespace quelmar

@@ -372,9 +372,6 @@ function describe() {
   return JSON.parse(core.takeText(core._quelmar_description));
 }
 
-// The language whose window the page's build placed (web/glue/page_style.cpp).
-const builtLanguage = document.documentElement.lang;
-
 // The explicit ?lang= first (an empty line when none), then the browser's.
 function chooseLanguage() {
   const asked = new URLSearchParams(location.search).get('lang') || '';
@@ -421,12 +418,8 @@ async function start(module) {
       console.warn(error);
     }
   }
-  // The build's own language starts as the build placed it, which is checked once the window is
-  // ready (checkPlacement): the layout's measures would hold up the first frame.
-  const asBuilt = fonts.language === builtLanguage;
-  const description = asBuilt ? JSON.parse(core.takeText(core._quelmar_designed_description)) : describe();
-  if (!asBuilt)
-    QuelmarWindow.place(description.style);
+  const description = describe();
+  QuelmarWindow.place(description.style);
   shown = QuelmarWindow.attach(description, document.querySelector('main.window'));
   QuelmarWindow.applyColours(description, (colour, background) => {
     const pack = (rgb) => rgb[0] << 16 | rgb[1] << 8 | rgb[2];
@@ -449,19 +442,6 @@ function show(description) {
   startTexts = shown.fields.map((field) => field.value);
   performance.mark('quelmar-ready');
   document.documentElement.dataset.ready = 'true';
-}
-
-// The window as the fonts the page got place it, where that differs from
-// how the build placed it.
-function checkPlacement() {
-  if (shown.description.language !== builtLanguage)
-    return;
-  const measured = describe();
-  if (measured.style === shown.description.style)
-    return;
-  QuelmarWindow.retext(shown, measured);
-  QuelmarWindow.place(measured.style);
-  fit();
 }
 
 // Where the browser's number format says another mark than the conventions
@@ -616,10 +596,7 @@ loadFaces();
 // icons take the page's thread.
 // The mark is confirmed after the window's first frame, which it would hold up.
 const afterFrame = (task) => requestAnimationFrame(() => setTimeout(task, 0));
-loading.then(start).then(() => afterFrame(guarded(() => {
-  checkPlacement();
-  confirmDecimalMark();
-})), cannotStart).finally(() => {
+loading.then(start).then(() => afterFrame(guarded(confirmDecimalMark)), cannotStart).finally(() => {
   linkIconAndManifest();
   registerServiceWorker();
 });

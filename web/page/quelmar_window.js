@@ -127,8 +127,8 @@ export function density(description) {
   return designed > 0 && chosen > 0 ? chosen / designed : 1;
 }
 
-// The placement the core gives as style (web/glue/window_style.h), in place
-// of the German one that the page's style sheet has from its build.
+// The placement the core gives as style (web/glue/window_style.h). The
+// page's policy allows no style in the page, but a sheet of the script's own.
 let placement = null;
 
 export function place(style) {
