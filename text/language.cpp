@@ -47,8 +47,9 @@ bool IsTraditionalChinese(const Tag& tag)
     if (tag.language != "zh")
         return false;
     if (!tag.script.empty())
-        return tag.script == "hant";
-    return tag.region == "tw" || tag.region == "hk" || tag.region == "mo";
+        return tag.script == kTraditionalChineseScript;
+    return std::find(kTraditionalChineseRegions.begin(), kTraditionalChineseRegions.end(), tag.region) !=
+           kTraditionalChineseRegions.end();
 }
 
 // Ours of that language, the one of that region first; empty when none.

@@ -6,6 +6,7 @@
 // (or when its user's list changes) with WindowLanguage(), and the core gives
 // each text in it: Translate() for a source text of text/texts.h.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <string>
@@ -18,6 +19,11 @@ namespace quelmar {
 // accented letters and brackets; neither has a .po file.
 inline constexpr std::string_view kSourceLanguage = "de";
 inline constexpr std::string_view kPseudoLanguage = "qps";
+
+// What makes a user's code Traditional Chinese (language "zh"): its script
+// where it names one, else its region.
+inline constexpr std::string_view kTraditionalChineseScript = "hant";
+inline constexpr std::array<std::string_view, 3> kTraditionalChineseRegions{"tw", "hk", "mo"};
 
 // Every language the program speaks, in POSIX form ("pt_BR"): German first,
 // then those of po/LINGUAS in its order, the pseudo-language last.

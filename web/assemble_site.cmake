@@ -27,7 +27,11 @@ string(REPLACE "${empty_window}" "${markup}" page "${page}")
 # The German message for a core that cannot load, from the catalogue (the core wrote every
 # language's at build time): the page shows it where its script cannot even fetch the others.
 file(READ "${CORE}/quelmar_cannot_start.json" cannot_start_texts)
-string(JSON cannot_start GET "${cannot_start_texts}" de)
+string(JSON first_tag GET "${cannot_start_texts}" languages 0 tag)
+if(NOT first_tag STREQUAL "de")
+  message(FATAL_ERROR "quelmar_cannot_start.json lists ${first_tag}, not German, first")
+endif()
+string(JSON cannot_start GET "${cannot_start_texts}" languages 0 text)
 foreach(pair "&;&amp;" "<;&lt;" ">;&gt;")
   list(GET pair 0 character)
   list(GET pair 1 reference)

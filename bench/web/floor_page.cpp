@@ -1,8 +1,8 @@
 // Writes the floor page of the page benchmark: the German window as the page
-// shows it once placed (the same elements, classes, style sheet, font, places
-// at the designed size and decimal comma), with no script and no WebAssembly.
-// It is served beside the site, so that it loads the site's style sheet and
-// font.
+// shows it once placed (the same elements, classes, style sheet, font and
+// decimal comma), placed by the core's style for the German window as
+// designed (web/glue/window_style.h), with no script and no WebAssembly. It is
+// served beside the site, so that it loads the site's style sheet and font.
 //   floor_page OUTPUT.html
 #include <cstdio>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "form/window_description.h"
 #include "platform/decimal_mark.h"
 #include "web/glue/window_markup.h"
+#include "web/glue/window_style.h"
 
 namespace {
 
@@ -43,6 +44,9 @@ std::string Page()
            "<meta name=\"color-scheme\" content=\"light dark\">\n<title>Quelmar</title>\n"
            "<link rel=\"stylesheet\" href=\"quelmar.css\">\n"
            "<link rel=\"preload\" href=\"fonts/tahoma.ttf\" as=\"font\" type=\"font/ttf\" crossorigin>\n"
+           "<style>\n" +
+           WindowStyle(DesignedLayout()) +
+           "</style>\n"
            "</head>\n<body>\n" +
            WindowMarkup(true) + "\n</body>\n</html>\n";
 }

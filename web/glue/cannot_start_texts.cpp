@@ -1,6 +1,9 @@
-// Writes the page's message for a core that cannot load, in every language,
-// as JSON: {"de":"Quelmar kann …", "en":"…", …}, keyed by BCP 47 tag. The
-// page cannot ask the core for it then, so the build asks it beforehand.
+// Writes what the page needs when its core cannot load, as JSON: the message
+// in every language the program speaks, in the order the language choice
+// tries them, and what the choice needs beyond their tags (text/language.h).
+// The page cannot ask the core then, so the build asks it beforehand.
+//   {"traditionalChinese":{"script":"hant","regions":["tw","hk","mo"]},
+//    "languages":[{"tag":"de","text":"Quelmar kann …"},{"tag":"en","text":"…"},…]}
 //   cannot_start_texts OUTPUT.json
 #include <cstdio>
 #include <fstream>
@@ -28,6 +31,8 @@ std::string JsonString(std::u16string_view text)
     return json + "\"";
 }
 
+std::string JsonString(std::string_view ascii) { return JsonString(std::u16string(ascii.begin(), ascii.end())); }
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -36,15 +41,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: cannot_start_texts OUTPUT.json\n");
         return 2;
     }
-    std::string json = "{";
+    std::string regions;
+    for (const std::string_view region : quelmar::kTraditionalChineseRegions)
+        regions += (regions.empty() ? "" : ",") + JsonString(region);
+    std::string json = "{\"traditionalChinese\":{\"script\":" + JsonString(quelmar::kTraditionalChineseScript) +
+                       ",\"regions\":[" + regions + "]},\n\"languages\":[";
+    bool first = true;
     for (const std::string_view language : quelmar::Languages()) {
         quelmar::SetLanguage(language);
-        if (json.size() > 1)
-            json += ",\n";
-        json +=
-            "\"" + quelmar::CurrentLanguageTag() + "\":" + JsonString(quelmar::Translate(quelmar::text::kCannotStart));
+        json += std::string(first ? "" : ",") + "\n{\"tag\":" + JsonString(quelmar::CurrentLanguageTag()) +
+                ",\"text\":" + JsonString(quelmar::Translate(quelmar::text::kCannotStart)) + "}";
+        first = false;
     }
-    json += "}\n";
+    json += "]}\n";
     std::ofstream out(argv[1], std::ios::binary);
     out << json;
     return out ? 0 : 1;

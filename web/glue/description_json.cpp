@@ -6,6 +6,7 @@
 #include "platform/guarded.h"
 #include "text/language.h"
 #include "text/texts.h"
+#include "web/glue/window_style.h"
 
 namespace quelmar {
 
@@ -130,8 +131,6 @@ void WriteControl(JsonWriter& json, const ControlDescription& d, const ControlPl
     json.open(u'{');
     json.key(u"name").string(d.name);
     json.key(u"kind").string(KindName(d.kind));
-    json.key(u"bounds").open(u'[').number(placed.bounds.left).number(placed.bounds.top);
-    json.number(placed.bounds.width).number(placed.bounds.height).close(u']');
     json.key(u"caption").string(placed.caption);
     json.key(u"font").string(FontName(d.font));
     json.key(u"accessibleName").string(AccessibleName(d.id));
@@ -153,6 +152,7 @@ void WriteFont(JsonWriter& json, std::u16string_view name, const FontDescription
     json.key(u"face").string(font.face);
     json.key(u"pixelHeight").number(font.pixelHeight);
     json.key(u"bold").boolean(font.bold);
+    json.key(u"css").string(std::string_view(CssFont(font)));
     json.close(u'}');
 }
 
@@ -187,9 +187,8 @@ std::u16string_view FontName(const FontDescription* font)
     return u"window";
 }
 
-std::u16string DescriptionJson(const TextMeasure& measure)
+std::u16string DescriptionJson(const WindowLayout& layout)
 {
-    const WindowLayout layout = LayOutWindow(measure);
     JsonWriter json;
     json.open(u'{');
 
@@ -217,7 +216,7 @@ std::u16string DescriptionJson(const TextMeasure& measure)
     WriteColour(json, u"warning", kWarningColour);
     json.close(u'}');
 
-    json.key(u"designTextHeight").number(kDesignTextHeight);
+    json.key(u"style").string(std::string_view(WindowStyle(layout)));
     json.key(u"unexpectedFailure").string(Translate(text::kUnexpectedFailure));
     WriteLanguage(json);
     json.key(u"ok").string(Translate(text::kOk));

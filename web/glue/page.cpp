@@ -273,7 +273,7 @@ EMSCRIPTEN_KEEPALIVE int quelmar_readable_colour(int colour, int window)
 EMSCRIPTEN_KEEPALIVE const char16_t* quelmar_description(int* length)
 {
     std::u16string json;
-    Guarded([&] { json = DescriptionJson(PageMeasure()); });
+    Guarded([&] { json = DescriptionJson(LayOutWindow(PageMeasure())); });
     return Returned(std::move(json), length);
 }
 

@@ -41,17 +41,6 @@ std::string Escaped(std::u16string_view text)
 
 std::string Name(Control control) { return std::string(Describe(control).name); }
 
-std::string Px(int value) { return std::to_string(value) + "px"; }
-
-// The font as the page's script sets it at scale 1 (quelmar_window.js, cssFont).
-std::string CssFont(const FontDescription& font)
-{
-    const bool serif = std::u16string_view(font.face).find(u"Times") != std::u16string_view::npos;
-    const std::string generic = serif ? "serif" : "sans-serif";
-    return std::string(font.bold ? "bold " : "") + Px(font.pixelHeight) + " &quot;" + Escaped(font.face) +
-           "&quot;, var(--script-" + generic + "), " + generic;
-}
-
 std::string ColourClass(const FontDescription& font)
 {
     switch (font.colour) {
@@ -62,35 +51,15 @@ std::string ColourClass(const FontDescription& font)
     return "";
 }
 
-// As the page's script lays the control out at scale 1 (quelmar_window.js, layout).
-std::string Style(const ControlDescription& d)
-{
-    const Rect& b = d.bounds;
-    std::string style = "left:" + Px(b.left) + ";top:" + Px(b.top) + ";font:" + CssFont(*d.font);
-    if (d.kind == ControlKind::Label)
-        return style + ";line-height:" + Px(b.height);
-    style += ";width:" + Px(b.width) + ";height:" + Px(b.height);
-    if (d.kind == ControlKind::ResultField)
-        style += ";line-height:" + Px(kDesignTextHeight) + ";padding-bottom:" + Px(b.height - kDesignTextHeight);
-    if (d.kind == ControlKind::RadioButton)
-        style += ";gap:4px";
-    return style;
-}
-
 class Writer {
 public:
     explicit Writer(bool placed) : placed_(placed) {}
 
     std::string window()
     {
-        std::string markup =
-            "<main id=\"" + std::string(kMainWindow.name) + "\" class=\"window" + (placed_ ? " placed" : "") + "\"";
-        if (placed_) {
-            markup += " style=\"width:" + Px(kMainWindow.clientWidth) + ";height:" + Px(kMainWindow.clientHeight) +
-                      ";font:" + CssFont(kWindowFont) + "\"";
-        }
         // No white space between the elements: the window holds its elements and nothing else.
-        markup += ">";
+        std::string markup =
+            "<main id=\"" + std::string(kMainWindow.name) + "\" class=\"window" + (placed_ ? " placed" : "") + "\">";
         for (const Control control : order())
             markup += element(control);
         return markup + "</main>";
@@ -152,8 +121,6 @@ private:
         }
         if (!d.visible)
             markup += " hidden";
-        if (placed_ && d.kind != ControlKind::RadioButton)
-            markup += " style=\"" + Style(d) + "\"";
         return markup;
     }
 
@@ -187,15 +154,10 @@ private:
             return markup + "</fieldset>";
         }
         case ControlKind::RadioButton: {
-            std::string box = "<label class=\"radio" + colour + "\"";
-            std::string indicator;
-            if (placed_) {
-                box += " style=\"" + Style(d) + "\"";
-                indicator = " style=\"width:" + Px(kDesignTextHeight) + ";height:" + Px(kDesignTextHeight) + "\"";
-            }
-            return box + "><input type=\"radio\"" + attributes(d, "") + " name=\"" + Name(*d.panel) + "\"" +
-                   (d.checked ? " checked" : "") + indicator + "><span aria-hidden=\"true\">" + caption +
-                   "</span></label>";
+            // The box is what the page's style places (web/glue/window_style.h).
+            return "<label id=\"" + Name(control) + "Box\" class=\"radio" + colour + "\"><input type=\"radio\"" +
+                   attributes(d, "") + " name=\"" + Name(*d.panel) + "\"" + (d.checked ? " checked" : "") +
+                   "><span aria-hidden=\"true\">" + caption + "</span></label>";
         }
         case ControlKind::PushButton:
             return "<button type=\"button\"" + attributes(d, "button" + colour) + ">" + caption + "</button>";

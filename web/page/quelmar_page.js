@@ -296,7 +296,7 @@ function fit() {
   const available = document.documentElement.clientWidth;
   // A narrow screen takes the whole window scaled down, proportions kept.
   const scale = width > available ? scaleDensity * available / width : scaleDensity;
-  QuelmarWindow.layout(shown, scale);
+  QuelmarWindow.scale(shown, scale);
 }
 
 function bindEvents() {
@@ -408,6 +408,7 @@ function languageChanged() {
   prepareFonts();
   const description = describe();
   QuelmarWindow.retext(shown, description);
+  QuelmarWindow.place(description.style);
   QuelmarSweep.retext();
   keepFailureTexts(description);
   fit();
@@ -436,6 +437,7 @@ async function start(module) {
     }
   }
   const description = describe();
+  QuelmarWindow.place(description.style);
   shown = QuelmarWindow.attach(description, document.querySelector('main.window'));
   QuelmarWindow.applyColours(description, (colour, background) => {
     const pack = (rgb) => rgb[0] << 16 | rgb[1] << 8 | rgb[2];
@@ -492,29 +494,58 @@ async function cannotStart(error) {
   document.documentElement.dataset.failed = 'true';
   try {
     const response = await fetch('quelmar_cannot_start.json');
-    const texts = await response.json();
-    const tag = bestTag(Object.keys(texts));
-    if (tag) {
-      message.textContent = texts[tag];
-      document.documentElement.lang = tag;
-    }
+    const matching = await response.json();
+    const tag = fallbackLanguage(userLanguages(), matching);
+    message.textContent = matching.languages.find((language) => language.tag === tag).text;
+    document.documentElement.lang = tag;
   } catch (failure) {
     console.warn(failure);
   }
   document.documentElement.dataset.failedMessage = 'true';
 }
 
-// The core's choice, as far as a message needs it: the first of the user's
-// languages that is one of `tags`, by the whole tag, else by the language.
-function bestTag(tags) {
-  for (const wanted of userLanguages()) {
-    const code = wanted.replace('_', '-').toLowerCase();
-    const whole = tags.find((tag) => tag.toLowerCase() === code);
-    const language = tags.find((tag) => tag.toLowerCase().split('-')[0] === code.split('-')[0]);
-    if (whole || language)
-      return whole || language;
+// A language code taken apart as the core does (text/language.cpp), the
+// core's own way of reading the user's codes: "zh_TW.UTF-8@euro" ->
+// {language: 'zh', script: '', region: 'tw'}. Outside ASCII the core sees '?'.
+function parseTag(code) {
+  const tag = { language: '', script: '', region: '' };
+  // By UTF-16 unit, as the core gets the codes.
+  const ascii = code.split('').map((c) => (c.charCodeAt(0) < 0x80 ? c.replace(/[A-Z]/, (u) => u.toLowerCase()) : '?'));
+  ascii.join('').split(/[.@]/)[0].split(/[-_]/).forEach((part, index) => {
+    if (index === 0)
+      tag.language = part;
+    else if (part.length === 4 && !tag.script && !tag.region)
+      tag.script = part;
+    else if ((part.length === 2 || part.length === 3) && !tag.region)
+      tag.region = part;
+  });
+  return tag;
+}
+
+// The core's language choice (ChooseLanguage) for when the core cannot run,
+// over the languages and the Traditional Chinese rule that the build wrote
+// from the core (`matching`, web/glue/cannot_start_texts.cpp). Gives the
+// chosen language's tag. A test holds it to the core's choice
+// (tests/web/page/scenarios.py, fallback_language).
+export function fallbackLanguage(codes, matching) {
+  const ours = matching.languages.map((language) => ({ tag: language.tag, ...parseTag(language.tag) }));
+  const traditional = matching.traditionalChinese;
+  let deferred = null;
+  for (const code of codes) {
+    const wanted = parseTag(code);
+    const sameLanguage = ours.filter((tag) => tag.language === wanted.language);
+    const best = sameLanguage.find((tag) => tag.region === wanted.region) || sameLanguage[0];
+    if (!best)
+      continue;
+    const isTraditional = wanted.language === 'zh' &&
+      (wanted.script ? wanted.script === traditional.script : traditional.regions.includes(wanted.region));
+    // Simplified characters are readable to a reader of Traditional, but any other language the
+    // user named reads better.
+    if (!isTraditional)
+      return best.tag;
+    deferred = deferred || best.tag;
   }
-  return null;
+  return deferred || ours[0].tag;
 }
 
 // The scalable icon and the web manifest, whose scalable icon the browser

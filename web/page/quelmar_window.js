@@ -60,23 +60,14 @@ export function attach(description, root) {
   return built;
 }
 
-// The same window in another language: its texts (the page's fit() then
-// applies the places and sizes).
+// The same window in another language, or placed anew: its texts (the
+// page then places it).
 export function retext(built, description) {
   built.description = description;
   setTexts(built, description);
 }
 
 // LAYOUT
-
-// `size` is a CSS length; by default the font's height scaled. Where the
-// face lacks a script (Chinese, Japanese), the system's faces for it stand
-// in (quelmar.css, by the document's language), then the generic family.
-function cssFont(font, scale, size) {
-  const generic = /times/i.test(font.face) ? 'serif' : 'sans-serif';
-  return `${font.bold ? 'bold ' : ''}${size || `${font.pixelHeight * scale}px`} "${font.face}", ` +
-         `var(--script-${generic}), ${generic}`;
-}
 
 // The fonts of the description, as the browser loads them (no fallbacks).
 export function fontsToLoad(description) {
@@ -99,7 +90,7 @@ export function textWidth(fonts, fontName, text) {
     box.append(probe);
     document.body.append(box);
   }
-  probe.style.font = cssFont(fonts.fonts[fontName], 1);
+  probe.style.font = fonts.fonts[fontName].css;
   probe.textContent = text;
   return probe.getBoundingClientRect().width;
 }
@@ -112,12 +103,15 @@ export function textWidth(fonts, fontName, text) {
 // that Windows measures, so the designed height is measured too.)
 const kDefaultFontSize = 16;
 
-// The heights of a line of the window font in each of `fonts`, laid out once.
-function measuredLineHeights(fonts) {
-  const probes = fonts.map((font) => {
+// The heights of a line of the window font, as designed and at the size
+// that the user's choice gives it, laid out once.
+function measuredLineHeights(font) {
+  const probes = [null, `${font.pixelHeight / kDefaultFontSize}rem`].map((size) => {
     const line = document.createElement('span');
     line.textContent = 'Resonanzfrequenz';
-    line.style.font = font;
+    line.style.font = font.css;
+    if (size)
+      line.style.fontSize = size;
     line.style.position = 'absolute';
     line.style.visibility = 'hidden';
     return line;
@@ -129,44 +123,25 @@ function measuredLineHeights(fonts) {
 }
 
 export function density(description) {
-  const font = description.fonts.window;
-  const [designed, chosen] = measuredLineHeights([cssFont(font, 1),
-                                                  cssFont(font, 1, `${font.pixelHeight / kDefaultFontSize}rem`)]);
+  const [designed, chosen] = measuredLineHeights(description.fonts.window);
   return designed > 0 && chosen > 0 ? chosen / designed : 1;
 }
 
-// Places every control, scaled by `scale`.
-export function layout(built, scale) {
-  const d = built.description;
-  const px = (value) => `${value * scale}px`;
-  built.root.style.width = px(d.window.width);
-  built.root.style.height = px(d.window.height);
-  built.root.style.font = cssFont(d.fonts.window, scale);
-  const textHeight = d.designTextHeight;
-  for (const c of d.controls) {
-    const box = built.boxes[c.name];
-    const [left, top, width, height] = c.bounds;
-    box.style.left = px(left);
-    box.style.top = px(top);
-    box.style.font = cssFont(d.fonts[c.font], scale);
-    if (c.kind === 'label') {
-      // Labels size themselves to their caption.
-      box.style.lineHeight = px(height);
-      continue;
-    }
-    box.style.width = px(width);
-    box.style.height = px(height);
-    if (c.kind === 'result') {
-      // Level with the label beside it, whose text starts at the top.
-      box.style.lineHeight = px(textHeight);
-      box.style.paddingBottom = px(height - textHeight);
-    } else if (c.kind === 'radio') {
-      const indicator = built.byName[c.name];
-      indicator.style.width = px(textHeight);
-      indicator.style.height = px(textHeight);
-      box.style.gap = px(4);
-    }
+// The placement the core gives as style (web/glue/window_style.h). The
+// page's policy allows no style in the page, but a sheet of the script's own.
+let placement = null;
+
+export function place(style) {
+  if (!placement) {
+    placement = new CSSStyleSheet();
+    document.adoptedStyleSheets = [...document.adoptedStyleSheets, placement];
   }
+  placement.replaceSync(style);
+}
+
+// Every length of the placement is multiplied by --scale.
+export function scale(built, factor) {
+  built.root.style.setProperty('--scale', String(factor));
 }
 
 // COLOURS

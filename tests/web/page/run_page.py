@@ -18,7 +18,7 @@ import sys
 # The imports of our own modules come after this, so that they leave no bytecode in the source tree.
 sys.dont_write_bytecode = True
 from browser import Failure, SiteServer  # noqa: E402
-from scenarios import PAGE, SCENARIOS  # noqa: E402
+from scenarios import FLOOR, PAGE, SCENARIOS  # noqa: E402
 
 SKIPPED = 77
 
@@ -66,7 +66,9 @@ def main():
     scenario, lang, *only = SCENARIOS[name]
     if only and engine not in only[0]:
         sys.exit(f'{name} runs in {" and ".join(sorted(only[0]))} only')
-    server = SiteServer(site)
+    # The benchmark's floor page beside the site, where the build wrote one (QUELMAR_FLOOR_PAGE).
+    floor = os.environ.get('QUELMAR_FLOOR_PAGE')
+    server = SiteServer(site, {'/' + FLOOR: floor} if floor and os.path.exists(floor) else None)
     b = start(lang)
     try:
         b.open(server.url(PAGE))

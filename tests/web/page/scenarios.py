@@ -471,6 +471,91 @@ def cannot_start(b, server, shots):
         undo()
 
 
+# THE FLOOR PAGE: the benchmark's page without script (bench/web/floor_page.cpp), served beside the
+# site as floor.html, stands as the page does once ready.
+
+FLOOR = 'floor.html'
+
+# Every element of the window, named by its id, else by its parent's and its place there, with its
+# box as the browser lays it out.
+ELEMENT_BOXES = """(() => {
+  const boxes = {};
+  for (const element of document.querySelectorAll('main.window, main.window *')) {
+    const index = [...element.parentElement.children].indexOf(element);
+    const key = element.id || `${element.parentElement.id || element.parentElement.parentElement.id}>${index}`;
+    const r = element.getBoundingClientRect();
+    boxes[key] = [r.left, r.top, r.width, r.height];
+  }
+  return boxes;
+})()"""
+
+
+def window_pixels(b):
+    """The window's pixels as a PNG (Chromium's protocol), without focus or caret."""
+    b.evaluate('document.activeElement && document.activeElement.blur()')
+    left, top, width, height = b.rect('Quelmar')
+    clip = dict(x=left, y=top, width=width, height=height, scale=1)
+    return b.send('Page.captureScreenshot', format='png', clip=clip)['data']
+
+
+def floor_pixels(b, server, shots):
+    live = b.evaluate(ELEMENT_BOXES)
+    live_pixels = window_pixels(b)
+    b.screenshot(shots('page'))
+    b.send('Page.navigate', url=server.url(FLOOR))
+    # As the benchmark waits for it: the window font comes when the text asks for it.
+    b.wait_until('the floor page to be placed in its font',
+                 "document.querySelector('main.window.placed') !== null && document.fonts.status === 'loaded' &&"
+                 " [...document.fonts].some((f) => f.family.replace(/\"/g, '') === 'Tahoma' && f.status === 'loaded')")
+    floor = b.evaluate(ELEMENT_BOXES)
+    b.screenshot(shots('floor'))
+    check(len(live) > 40 and live.keys() == floor.keys(),
+          f'the pages have different elements: {sorted(live.keys() ^ floor.keys())}')
+    moved = {key: (live[key], floor[key]) for key in live if live[key] != floor[key]}
+    check(not moved, f'placed elsewhere than on the floor page (page, floor): {moved}')
+    check(window_pixels(b) == live_pixels, 'the window\'s pixels differ from the floor page\'s')
+    # The floor page names no icon of its own, so Chromium asks for the default one.
+    b.pump()
+    b.problems = [p for p in b.problems if not p.endswith('/favicon.ico')]
+
+
+# THE LANGUAGE WITHOUT THE CORE: the page's fallback choice (quelmar_page.js, fallbackLanguage)
+# against the core's own, run in the same browser through the WebAssembly module.
+
+USER_LANGUAGES = [
+    [], ['de-DE'], ['en-US'], ['EN_gb.UTF-8@euro'], ['fr-CA', 'en'], ['pt-PT', 'en'], ['pt'],
+    ['ko', 'sv'], ['ko', 'en-AU'], ['', 'nl-BE'], ['x'], ['qps'],
+    # Traditional Chinese takes the Simplified only when nothing later matches; the script outweighs
+    # the region.
+    ['zh-TW', 'ja'], ['zh-TW'], ['zh-HK', 'ko'], ['zh-MO', 'zh-Hant', 'ru'], ['zh-Hant-CN', 'uk'],
+    ['zh-Hans-TW', 'fr'], ['zh_TW.Big5', 'cs_CZ'], ['zh-SG', 'en'], ['zh'], ['ZH-hant'],
+    # Parts the rule skips or reads by length, and text outside ASCII.
+    ['en-Latn-US-x-private'], ['sr-Latn', 'pl'], ['es-419', 'it'], ['fr--FR'], ['-fr', 'it'], ['日本語', 'ja-JP'],
+]
+
+FALLBACK_AGAINST_CORE = """(async () => {
+  const lists = %s;
+  const { fallbackLanguage } = await import('./quelmar_page.js');
+  const matching = await (await fetch('quelmar_cannot_start.json')).json();
+  const core = await (await import('./quelmar_core.js')).default({ page: {} });
+  return lists.map((list) => {
+    core.callWithText(core._quelmar_choose_language, ['', ...list].join('\\n'), false);
+    return [list, JSON.parse(core.takeText(core._quelmar_fonts)).language, fallbackLanguage(list, matching)];
+  });
+})()"""
+
+
+def fallback_language(b, server, shots):
+    chosen = b.evaluate(FALLBACK_AGAINST_CORE % json.dumps(USER_LANGUAGES), await_promise=True)
+    differ = [f'{codes}: core {core!r}, fallback {fallback!r}' for codes, core, fallback in chosen if core != fallback]
+    check(not differ, 'the fallback chooses otherwise than the core: ' + '; '.join(differ))
+    # The table reaches the rule's every branch.
+    by_codes = {tuple(codes): core for codes, core, _ in chosen}
+    for codes, expected in ((('zh-TW', 'ja'), 'ja'), (('zh-TW',), 'zh-CN'), (('pt-PT', 'en'), 'pt-BR'),
+                            (('ko', 'sv'), 'de'), (('zh-Hans-TW', 'fr'), 'zh-CN')):
+        check(by_codes[codes] == expected, f'the core chose {by_codes[codes]!r} for {codes}, not {expected!r}')
+
+
 # LANGUAGES: every catalogue of po/, German and the pseudo-language, chosen by ?lang=.
 
 PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..', 'po')
@@ -714,6 +799,8 @@ SCENARIOS = {
     'layout': (layout, 'de-DE'),
     'unexpected_error': (unexpected_error, 'de-DE'),
     'cannot_start': (cannot_start, 'de-DE', {'chromium'}),
+    'floor_pixels': (floor_pixels, 'de-DE', {'chromium'}),
+    'fallback_language': (fallback_language, 'de-DE'),
     'every_language': (every_language, 'de-DE'),
     'accessibility_in': (accessibility_in, 'de-DE'),
     'sweep_files': (sweep_files, 'de-DE'),
