@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "calc/number_text.h"
 #include "calc/range_scaling.h"
@@ -13,6 +15,31 @@ namespace quelmar {
 namespace {
 
 int Ceil(double width) { return int(std::ceil(width)); }
+
+// The window's measure, asked once for each text in each face: the rule
+// measures the same digits, units and captions for several controls, and a
+// page's measure costs a layout of its probe each time.
+class RememberingMeasure : public TextMeasure {
+public:
+    explicit RememberingMeasure(const TextMeasure& measure) : measure_(measure) {}
+
+    double Width(std::u16string_view text, const FontDescription& font) const override
+    {
+        // The colour draws no wider: the window's and the results' font are one face.
+        auto key = std::make_tuple(std::u16string(text), font.face, font.pixelHeight, font.bold);
+        const auto known = widths_.find(key);
+        if (known != widths_.end())
+            return known->second;
+        const double width = measure_.Width(text, font);
+        widths_.emplace(std::move(key), width);
+        return width;
+    }
+    bool DrawsDesignedFaces() const override { return measure_.DrawsDesignedFaces(); }
+
+private:
+    const TextMeasure& measure_;
+    mutable std::map<std::tuple<std::u16string, std::u16string_view, int, bool>, double> widths_;
+};
 
 // A label of another language filled with leader dots up to `room`, never
 // fewer than the fewest. The count comes from one dot's width; one measure of
@@ -143,8 +170,9 @@ std::u16string WidestResult(char16_t digit)
     return text;
 }
 
-WindowLayout LayOutWindow(const TextMeasure& measure)
+WindowLayout LayOutWindow(const TextMeasure& windowMeasure)
 {
+    const RememberingMeasure measure(windowMeasure);
     WindowLayout layout;
     layout.clientWidth = kMainWindow.clientWidth;
     layout.clientHeight = kMainWindow.clientHeight;

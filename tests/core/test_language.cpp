@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -283,26 +284,32 @@ TEST_SUITE("core_language")
         CHECK(std::abs(wide[Control::Label6].bounds.left + wide[Control::Label6].bounds.width / 2 - centre) <= 1);
     }
 
-    TEST_CASE("the leader dots are counted from one dot, not measured one at a time")
+    TEST_CASE("the leader dots are counted from one dot, and no text is measured twice in a face")
     {
         CleanSlate slate;
         SetLanguage("en");
-        // Counts the measures of texts with leader dots; narrow dots leave a wide column many
-        // dots to fill.
+        // Counts the measures of texts with leader dots, and of any text asked for again in the
+        // same face; narrow dots leave a wide column many dots to fill.
         class Counting : public Proportional {
         public:
             Counting() : Proportional(2.0, 1.0) {}
             double Width(std::u16string_view text, const FontDescription& font) const override
             {
-                calls += text.find(u"...") != std::u16string_view::npos;
+                dotted += text.find(u"...") != std::u16string_view::npos;
+                const std::u16string asked = std::u16string(text) + u"|" + std::u16string(font.face) + u"|" +
+                                             char16_t(u'0' + font.pixelHeight) + (font.bold ? u"b" : u"");
+                repeated += !seen.insert(asked).second;
                 return Proportional::Width(text, font);
             }
-            mutable int calls = 0;
+            mutable int dotted = 0;
+            mutable int repeated = 0;
+            mutable std::set<std::u16string> seen;
         };
         const Counting counting;
         const WindowLayout layout = LayOutWindow(counting);
         CHECK(layout[Control::Label1].caption.ends_with(std::u16string(40, u'.')));
-        CHECK(counting.calls < 40);
+        CHECK(counting.dotted < 40);
+        CHECK(counting.repeated == 0);
     }
 
     TEST_CASE("German drawn wider than designed widens the column and keeps its captions")
