@@ -23,7 +23,8 @@ std::u16string UnitText(const std::array<std::u16string, kLadderSlots>& ladder, 
 }
 
 template <std::size_t N>
-void AssignLadder(std::array<std::u16string, kLadderSlots>& ladder, int firstSlot, const char16_t* const (&texts)[N])
+void AssignLadder(std::array<std::u16string, kLadderSlots>& ladder, int firstSlot,
+                  const std::array<std::u16string_view, N>& texts)
 {
     for (std::size_t i = 0; i < N; ++i)
         ladder[firstSlot + i] = texts[i];
@@ -38,7 +39,7 @@ void TakeStep(double& scaled) { scaled = StoreToDouble(Mul(scaled, kStepFactor))
 std::u16string ScaleCapacitance()
 {
     CalcState.CapScaled = CalcState.SelfCap;
-    AssignLadder(CalcState.CapUnitNames, kFirstCapSlot, {u"mF", u"uF", u"nF", u"pF", u"fF"});
+    AssignLadder(CalcState.CapUnitNames, kFirstCapSlot, kCapacitanceUnits);
     CalcState.CapSteps = 0;
     // Zero stays zero at every step; the loop would never end.
     if (CalcState.CapScaled == 0.0)
@@ -55,7 +56,7 @@ std::u16string ScaleCapacitance()
 std::u16string ScaleInductance()
 {
     CalcState.IndScaled = CalcState.IndQuantity;
-    AssignLadder(CalcState.IndUnitNames, kFirstIndSlot, {u"MH", u"kH", u"H", u"mH", u"uH", u"nH", u"pH", u"fH"});
+    AssignLadder(CalcState.IndUnitNames, kFirstIndSlot, kInductanceUnits);
     CalcState.IndSteps = 0;
     if (CalcState.IndScaled == 0.0)
         throw EInvalidOp();

@@ -1,8 +1,16 @@
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace quelmar {
+
+// The unit texts of the ladders, from the first slot each scaling writes
+// (CapUnitNames from slot 1, IndUnitNames from slot 2).
+inline constexpr std::array<std::u16string_view, 5> kCapacitanceUnits = {u"mF", u"uF", u"nF", u"pF", u"fF"};
+inline constexpr std::array<std::u16string_view, 8> kInductanceUnits = {u"MH", u"kH", u"H",  u"mH",
+                                                                        u"uH", u"nH", u"pH", u"fH"};
 
 // Brings a result into range by steps of ×1000 until it is 1 or more and
 // gives the unit text of the ladder slot that the step count lands on.

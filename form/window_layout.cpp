@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
+#include "calc/number_text.h"
+#include "calc/range_scaling.h"
+#include "platform/decimal_mark.h"
 #include "text/language.h"
 
 namespace quelmar {
@@ -10,6 +15,31 @@ namespace quelmar {
 namespace {
 
 int Ceil(double width) { return int(std::ceil(width)); }
+
+// The window's measure, asked once for each text in each face: the rule
+// measures the same digits, units and captions for several controls, and a
+// page's measure costs a layout of its probe each time.
+class RememberingMeasure : public TextMeasure {
+public:
+    explicit RememberingMeasure(const TextMeasure& measure) : measure_(measure) {}
+
+    double Width(std::u16string_view text, const FontDescription& font) const override
+    {
+        // The colour draws no wider: the window's and the results' font are one face.
+        auto key = std::make_tuple(std::u16string(text), font.face, font.pixelHeight, font.bold);
+        const auto known = widths_.find(key);
+        if (known != widths_.end())
+            return known->second;
+        const double width = measure_.Width(text, font);
+        widths_.emplace(std::move(key), width);
+        return width;
+    }
+    bool DrawsDesignedFaces() const override { return measure_.DrawsDesignedFaces(); }
+
+private:
+    const TextMeasure& measure_;
+    mutable std::map<std::tuple<std::u16string, std::u16string_view, int, bool>, double> widths_;
+};
 
 // A label of another language filled with leader dots up to `room`, never
 // fewer than the fewest. The count comes from one dot's width; one measure of
@@ -58,10 +88,91 @@ int FieldColumnLeft()
     return left;
 }
 
+// Each radio button as wide as its circle and caption need; the buttons right
+// of a widened one move by as much, and its panel widens with them.
+void MakeRoomForUnitButtons(WindowLayout& layout, const TextMeasure& measure)
+{
+    for (const ControlDescription& panel : kControls) {
+        if (panel.kind != ControlKind::Panel)
+            continue;
+        int moved = 0;
+        for (const ControlDescription& d : kControls) {
+            if (d.panel != panel.id)
+                continue;
+            Rect& button = layout.controls[int(d.id)].bounds;
+            button.left += moved;
+            const int needed = kRadioCircleSize + kRadioCaptionGap + Ceil(measure.Width(layout[d.id].caption, *d.font));
+            moved += std::max(0, needed - button.width);
+            button.width = std::max(button.width, needed);
+        }
+        Rect& bounds = layout.controls[int(panel.id)].bounds;
+        bounds.width += moved;
+        if (moved > 0)
+            layout.clientWidth = std::max(layout.clientWidth, bounds.left + bounds.width + kWindowMargin);
+    }
+}
+
+double WidestWidth(const auto& texts, const FontDescription& font, const TextMeasure& measure)
+{
+    double widest = 0;
+    for (const std::u16string_view text : texts)
+        widest = std::max(widest, measure.Width(text, font));
+    return widest;
+}
+
+// The digit a face draws widest: most faces draw all ten alike, some not.
+char16_t WidestDigit(const FontDescription& font, const TextMeasure& measure)
+{
+    char16_t widest = u'0';
+    double widestWidth = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        if (const double width = measure.Width(std::u16string_view(&digit, 1), font); width > widestWidth) {
+            widest = digit;
+            widestWidth = width;
+        }
+    }
+    return widest;
+}
+
+// Each result field as wide as the widest result needs; its unit label moves
+// by as much and keeps room for the widest unit.
+void MakeRoomForResults(WindowLayout& layout, const TextMeasure& measure)
+{
+    for (const ControlDescription& field : kControls) {
+        if (field.kind != ControlKind::ResultField)
+            continue;
+        Rect& bounds = layout.controls[int(field.id)].bounds;
+        const int needed =
+            Ceil(measure.Width(WidestResult(WidestDigit(*field.font, measure)), *field.font)) + 2 * kFieldTextMargin;
+        const int growth = std::max(0, needed - bounds.width);
+        bounds.width += growth;
+        for (const ControlDescription& unit : kControls) {
+            if (unit.unitOf != field.id)
+                continue;
+            ControlPlacement& label = layout.controls[int(unit.id)];
+            label.bounds.left += growth;
+            label.bounds.width = std::max(label.bounds.width, Ceil(measure.Width(label.caption, *unit.font)));
+            const double widestUnit = std::max(WidestWidth(kCapacitanceUnits, *unit.font, measure),
+                                               WidestWidth(kInductanceUnits, *unit.font, measure));
+            layout.clientWidth = std::max(layout.clientWidth, label.bounds.left + Ceil(widestUnit) + kWindowMargin);
+        }
+    }
+}
+
 }  // namespace
 
-WindowLayout LayOutWindow(const TextMeasure& measure)
+std::u16string WidestResult(char16_t digit)
 {
+    // Where the mark stands changes nothing of the width.
+    constexpr int kWholePlaces = 3;
+    std::u16string text(kShownDigits, digit);
+    text.insert(text.begin() + kWholePlaces, DecimalMark());
+    return text;
+}
+
+WindowLayout LayOutWindow(const TextMeasure& windowMeasure)
+{
+    const RememberingMeasure measure(windowMeasure);
     WindowLayout layout;
     layout.clientWidth = kMainWindow.clientWidth;
     layout.clientHeight = kMainWindow.clientHeight;
@@ -102,6 +213,9 @@ WindowLayout LayOutWindow(const TextMeasure& measure)
             layout.controls[int(d.id)].bounds.left += layout.labelColumnGrowth;
     }
     layout.clientWidth += layout.labelColumnGrowth;
+
+    MakeRoomForUnitButtons(layout, measure);
+    MakeRoomForResults(layout, measure);
 
     // The button grows to its caption.
     for (const ControlDescription& d : kControls) {

@@ -9,7 +9,10 @@
 // window widens with them. The warning is as wide as its text and centred
 // where it stood (in German it keeps its left edge while the window holds
 // it), and the button grows to its caption, the window with them when they
-// need it.
+// need it. A radio button grows to its circle and caption, moving the buttons
+// right of it and widening its panel; a result field grows to the widest
+// result it can show, moving its unit label, which keeps room for the widest
+// unit.
 
 #include <array>
 #include <string>
@@ -49,8 +52,22 @@ struct WindowLayout {
 inline constexpr int kLabelFieldGap = 3;
 // Room a push button keeps between its caption and its edges, on each side.
 inline constexpr int kButtonCaptionMargin = 6;
-// Room the warning keeps to the window's edges when it must be moved.
+// Room the warning keeps to the window's edges when it must be moved, and
+// what a widened panel or unit label keeps to the window's right edge.
 inline constexpr int kWindowMargin = 8;
+// A radio button's circle and the gap before its caption: every window draws
+// the classic 13-pixel circle, 3 pixels before the caption, at the design
+// resolution.
+inline constexpr int kRadioCircleSize = 13;
+inline constexpr int kRadioCaptionGap = 3;
+// Room an edit field keeps between its text and its edges, on each side.
+inline constexpr int kFieldTextMargin = 2;
+
+// The widest text a result field shows for a result of the unit ladders
+// (1 up to below 10^15): the widest digit in every place of the shown digits,
+// with the decimal mark in force.
+//   WidestResult(u'8') -> u"888,888888888888"
+std::u16string WidestResult(char16_t digit);
 
 WindowLayout LayOutWindow(const TextMeasure& measure);
 

@@ -1,5 +1,6 @@
 #include "widgets/control_font.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QList>
 #include <QStringList>
@@ -60,6 +61,11 @@ double ControlFontMeasure::Width(std::u16string_view text, const FontDescription
 {
     const QString caption = ToQString(text);
     return QFontMetricsF(ControlFont(font, caption)).horizontalAdvance(caption);
+}
+
+bool ControlFontMeasure::DrawsDesignedFaces() const
+{
+    return QFontInfo(FontOf(kWindowFont)).family() == ToQString(kWindowFont.face);
 }
 
 }  // namespace quelmar

@@ -30,6 +30,8 @@ QFont ControlFont(const FontDescription& description, const QString& caption);
 class ControlFontMeasure : public TextMeasure {
 public:
     double Width(std::u16string_view text, const FontDescription& font) const override;
+    // Whether the window font resolves to its own face (Tahoma), not a stand-in.
+    bool DrawsDesignedFaces() const override;
 };
 
 }  // namespace quelmar

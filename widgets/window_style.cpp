@@ -3,14 +3,13 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+#include "form/window_layout.h"
 #include "widgets/readable_colour.h"
 
 namespace quelmar {
 
 namespace {
 
-constexpr int kIndicatorSize = 13;
-constexpr int kIndicatorSpacing = 3;
 // The circle is aimed this much above kMinimumControlContrast: antialiased,
 // its 1 px outline covers no pixel entirely (the most covered take about 90 %).
 constexpr double kCircleMargin = 1.2;
@@ -37,8 +36,8 @@ int WindowStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, con
 {
     switch (metric) {
     case PM_ExclusiveIndicatorWidth:
-    case PM_ExclusiveIndicatorHeight: return kIndicatorSize;
-    case PM_RadioButtonLabelSpacing: return kIndicatorSpacing;
+    case PM_ExclusiveIndicatorHeight: return kRadioCircleSize;
+    case PM_RadioButtonLabelSpacing: return kRadioCaptionGap;
     default: return QProxyStyle::pixelMetric(metric, option, widget);
     }
 }

@@ -1,12 +1,15 @@
 // The program's languages: every catalogue complete and true to its
 // placeholders, the choice of a language from the user's list, the texts the
 // core gives in it, and the window laid out for it by the column rule.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/range_scaling.h"
 #include "form/announcement.h"
 #include "form/window_layout.h"
 #include "platform/failures.h"
@@ -53,7 +56,49 @@ bool Overlap(const Rect& a, const Rect& b)
            b.top < a.top + a.height;
 }
 
-bool IsOnWindow(Control control) { return !Describe(control).panel; }
+// Every caption that a control can show has room in it, and no two controls
+// of one parent share a pixel: only a label and its own field, as designed.
+void CheckNothingCutOrOverlapping(const WindowLayout& layout, const TextMeasure& measure)
+{
+    for (const ControlDescription& a : kControls) {
+        CAPTURE(a.name);
+        const Rect& placed = layout[a.id].bounds;
+        const int parentWidth = a.panel ? layout[*a.panel].bounds.width : layout.clientWidth;
+        CHECK(placed.left >= 0);
+        CHECK(placed.left + placed.width <= parentWidth);
+        const double caption = measure.Width(layout[a.id].caption, *a.font);
+        switch (a.kind) {
+        case ControlKind::Label: CHECK(caption <= placed.width); break;
+        case ControlKind::PushButton: CHECK(caption + 2 * kButtonCaptionMargin <= placed.width); break;
+        case ControlKind::RadioButton: CHECK(kRadioCircleSize + kRadioCaptionGap + caption <= placed.width); break;
+        case ControlKind::ResultField:
+            for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+                CHECK(measure.Width(WidestResult(digit), *a.font) + 2 * kFieldTextMargin <= placed.width);
+            break;
+        default: break;
+        }
+        if (a.unitOf) {
+            const auto fits = [&](std::u16string_view unit) {
+                return placed.left + measure.Width(unit, *a.font) <= layout.clientWidth;
+            };
+            CHECK(std::all_of(kCapacitanceUnits.begin(), kCapacitanceUnits.end(), fits));
+            CHECK(std::all_of(kInductanceUnits.begin(), kInductanceUnits.end(), fits));
+        }
+        if (a.labels) {
+            const int labelEnd = placed.left + placed.width;
+            const int gap = CurrentLanguage() == kSourceLanguage ? -1 : kLabelFieldGap;
+            CHECK(labelEnd + gap <= layout[*a.labels].bounds.left);
+        }
+        for (const ControlDescription& b : kControls) {
+            // The designed Label2 ends one pixel into its field; a label's own
+            // field is held to the column rule above instead.
+            if (a.id >= b.id || a.panel != b.panel || a.labels == b.id)
+                continue;
+            CAPTURE(b.name);
+            CHECK_FALSE(Overlap(placed, layout[b.id].bounds));
+        }
+    }
+}
 
 }  // namespace
 
@@ -190,21 +235,25 @@ TEST_SUITE("core_language")
     TEST_CASE("German in its designed faces keeps the designed places even where they measure wider")
     {
         CleanSlate slate;
-        // Label2's caption 168 against 155, as Wine's Tahoma draws it a little wider.
+        // Label2's caption 168 against 155, as Wine's Tahoma draws it a little wider;
+        // at 7.5 "kHz" and the results too outgrow their controls.
         class DesignedFaces : public Proportional {
         public:
-            DesignedFaces() : Proportional(6.0, 3.0) {}
+            explicit DesignedFaces(double wide = 6.0) : Proportional(wide, 3.0) {}
             bool DrawsDesignedFaces() const override { return true; }
         };
-        const WindowLayout layout = LayOutWindow(DesignedFaces());
-        CHECK(layout.labelColumnGrowth == 0);
-        CHECK(layout.clientWidth == kMainWindow.clientWidth);
-        for (const ControlDescription& d : kControls) {
-            CAPTURE(d.name);
-            CHECK(layout[d.id].bounds.left == d.bounds.left);
-            CHECK(layout[d.id].bounds.top == d.bounds.top);
-            CHECK(layout[d.id].bounds.width == (d.alert ? 29 * 6 + 8 * 3 : d.bounds.width));
-            CHECK(layout[d.id].caption == InitialCaption(d.id));
+        for (const double wide : {6.0, 7.5}) {
+            CAPTURE(wide);
+            const WindowLayout layout = LayOutWindow(DesignedFaces(wide));
+            CHECK(layout.labelColumnGrowth == 0);
+            CHECK(layout.clientWidth == kMainWindow.clientWidth);
+            for (const ControlDescription& d : kControls) {
+                CAPTURE(d.name);
+                CHECK(layout[d.id].bounds.left == d.bounds.left);
+                CHECK(layout[d.id].bounds.top == d.bounds.top);
+                CHECK(layout[d.id].bounds.width == (d.alert ? int(std::ceil(29 * wide + 8 * 3)) : d.bounds.width));
+                CHECK(layout[d.id].caption == InitialCaption(d.id));
+            }
         }
         // In another language the same faces give no designed places: the rule makes room.
         SetLanguage("en");
@@ -235,25 +284,32 @@ TEST_SUITE("core_language")
         CHECK(std::abs(wide[Control::Label6].bounds.left + wide[Control::Label6].bounds.width / 2 - centre) <= 1);
     }
 
-    TEST_CASE("the leader dots are counted from one dot, not measured one at a time")
+    TEST_CASE("the leader dots are counted from one dot, and no text is measured twice in a face")
     {
         CleanSlate slate;
         SetLanguage("en");
-        // Counts the measures; narrow dots leave a wide column many dots to fill.
+        // Counts the measures of texts with leader dots, and of any text asked for again in the
+        // same face; narrow dots leave a wide column many dots to fill.
         class Counting : public Proportional {
         public:
             Counting() : Proportional(2.0, 1.0) {}
             double Width(std::u16string_view text, const FontDescription& font) const override
             {
-                ++calls;
+                dotted += text.find(u"...") != std::u16string_view::npos;
+                const std::u16string asked = std::u16string(text) + u"|" + std::u16string(font.face) + u"|" +
+                                             char16_t(u'0' + font.pixelHeight) + (font.bold ? u"b" : u"");
+                repeated += !seen.insert(asked).second;
                 return Proportional::Width(text, font);
             }
-            mutable int calls = 0;
+            mutable int dotted = 0;
+            mutable int repeated = 0;
+            mutable std::set<std::u16string> seen;
         };
         const Counting counting;
         const WindowLayout layout = LayOutWindow(counting);
         CHECK(layout[Control::Label1].caption.ends_with(std::u16string(40, u'.')));
-        CHECK(counting.calls < 40);
+        CHECK(counting.dotted < 40);
+        CHECK(counting.repeated == 0);
     }
 
     TEST_CASE("German drawn wider than designed widens the column and keeps its captions")
@@ -313,37 +369,41 @@ TEST_SUITE("core_language")
     TEST_CASE("every language and the pseudo-language lay out without overlap or cut")
     {
         CleanSlate slate;
+        // As the designed faces measure, and wider, as Wine's stand-in for a missing Tahoma.
+        const Proportional designed(6.0, 3.0);
+        const Proportional standIn(7.5, 3.5);
         for (const std::string_view language : Languages()) {
             CAPTURE(language);
             SetLanguage(language);
-            const Proportional measure(6.0, 3.0);
-            const WindowLayout layout = LayOutWindow(measure);
-            for (const ControlDescription& a : kControls) {
-                CAPTURE(a.name);
-                const ControlPlacement& placed = layout[a.id];
-                if (IsOnWindow(a.id)) {
-                    CHECK(placed.bounds.left >= 0);
-                    CHECK(placed.bounds.left + placed.bounds.width <= layout.clientWidth);
-                }
-                // Labels and the button hold their caption.
-                if (a.kind == ControlKind::Label)
-                    CHECK(measure.Width(placed.caption, *a.font) <= placed.bounds.width);
-                if (a.kind == ControlKind::PushButton)
-                    CHECK(measure.Width(placed.caption, *a.font) + 2 * kButtonCaptionMargin <= placed.bounds.width);
-                for (const ControlDescription& b : kControls) {
-                    // The designed Label2 ends one pixel into its field; a label's own
-                    // field is compared by the column rule instead.
-                    if (a.id >= b.id || !IsOnWindow(a.id) || !IsOnWindow(b.id) || a.labels == b.id)
-                        continue;
-                    CAPTURE(b.name);
-                    CHECK_FALSE(Overlap(placed.bounds, layout[b.id].bounds));
-                }
-                if (a.labels) {
-                    const int labelEnd = placed.bounds.left + placed.bounds.width;
-                    const int gap = language == kSourceLanguage ? -1 : kLabelFieldGap;
-                    CHECK(labelEnd + gap <= layout[*a.labels].bounds.left);
-                }
-            }
+            CheckNothingCutOrOverlapping(LayOutWindow(designed), designed);
+            CheckNothingCutOrOverlapping(LayOutWindow(standIn), standIn);
+        }
+    }
+
+    TEST_CASE("unit buttons and results drawn wider than designed widen their controls and move their neighbours")
+    {
+        CleanSlate slate;
+        const Proportional standIn(7.5, 3.5);
+        for (const std::string_view language : {"en", "fr", "de"}) {
+            CAPTURE(language);
+            SetLanguage(language);
+            const WindowLayout layout = LayOutWindow(standIn);
+            const auto shift = [&layout](Control c) { return layout[c].bounds.left - Describe(c).bounds.left; };
+            const auto growth = [&layout](Control c) { return layout[c].bounds.width - Describe(c).bounds.width; };
+            // "kHz": 16 + 22.5 against 34; "MHz": 16 + 22.5 against 41; "Hz": 16 + 15 against 33.
+            CHECK(growth(Control::RB2) == 5);
+            CHECK(growth(Control::RB3) == 0);
+            CHECK(growth(Control::RB1) == 0);
+            CHECK(shift(Control::RB3) == 5);
+            CHECK(growth(Control::Panel1) == 5);
+            // "888,888888888888": 16 × 7.5 + 4 against 102 and 103.
+            CHECK(growth(Control::Edit1) == 22);
+            CHECK(growth(Control::Edit2) == 21);
+            CHECK(shift(Control::CLabel) == shift(Control::Edit1) + 22);
+            CHECK(shift(Control::LLabel) == shift(Control::Edit2) + 21);
+            // The fields' column moved with the labels' and nothing else did.
+            CHECK(shift(Control::Edit1) == layout.labelColumnGrowth);
+            CHECK(shift(Control::Panel1) == layout.labelColumnGrowth);
         }
     }
 }

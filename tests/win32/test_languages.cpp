@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/range_scaling.h"
 #include "form/window_description.h"
+#include "form/window_layout.h"
 #include "platform/decimal_mark.h"
 #include "platform/failures.h"
 #include "tests/core/core_testing.h"
@@ -171,6 +173,82 @@ void ShowAndPaint(const TQuelmar& window)
     DispatchPendingMessages();
 }
 
+// A control's client area as it paints itself at `width`, on a background of a colour no
+// control paints (magenta).
+std::vector<std::uint32_t> Painted(HWND control, int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(dc, bitmap);
+    const HBRUSH magenta = CreateSolidBrush(RGB(255, 0, 255));
+    RECT all{0, 0, width, height};
+    FillRect(dc, &all, magenta);
+    DeleteObject(magenta);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> painted(pixels, pixels + std::size_t(width) * height);
+    SelectObject(dc, previous);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return painted;
+}
+
+// Whether a control shows its whole text: painted much wider, it draws nothing beyond its
+// width, and within its width what it draws at its own.
+bool ShownWhole(HWND control)
+{
+    constexpr int kSpare = 200;
+    RECT client{};
+    GetClientRect(control, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    const std::vector<std::uint32_t> own = Painted(control, width, height);
+    SetWindowPos(control, nullptr, 0, 0, width + kSpare, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    const std::vector<std::uint32_t> wide = Painted(control, width + kSpare, height);
+    SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = wide.data() + std::size_t(y) * (width + kSpare);
+        // Beyond the text, the control's background reaches its right edge.
+        const std::uint32_t background = row[width + kSpare - 1];
+        if (std::any_of(row + width, row + width + kSpare, [background](auto p) { return p != background; }))
+            return false;
+        if (!std::equal(row, row + width, own.data() + std::size_t(y) * width))
+            return false;
+    }
+    return true;
+}
+
+// Whether the window's font is drawn in its own face, Tahoma, not in a stand-in.
+bool DrawsTahoma(HWND control)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, FontOf(control));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+    return Utf16(face) == kWindowFont.face;
+}
+
+// The languages to lay out: all, or those of $QUELMAR_TEST_LANGUAGES (blank-separated).
+std::vector<std::string_view> TestedLanguages()
+{
+    char wanted[256] = {};
+    const DWORD length = GetEnvironmentVariableA("QUELMAR_TEST_LANGUAGES", wanted, sizeof(wanted));
+    std::vector<std::string_view> languages;
+    for (const std::string_view language : Languages()) {
+        const std::string padded = " " + std::string(wanted, length < sizeof(wanted) ? length : 0) + " ";
+        if (length == 0 || padded.find(" " + std::string(language) + " ") != std::string::npos)
+            languages.push_back(language);
+    }
+    return languages;
+}
+
 // What the description lets a label and the field it names share: the designed German window
 // has Label2's last dot over MaskEdit2's left edge. A label in another language ends where its
 // column ends, so the same overlap at most.
@@ -213,7 +291,7 @@ TEST_CASE("in every language each text fits its control, in a face that has its 
     const ComApartment apartment;
     // The screenshots show the numbers as the program does, with the regional mark.
     LoadRegionalDecimalMark();
-    for (const std::string_view language : Languages()) {
+    for (const std::string_view language : TestedLanguages()) {
         CAPTURE(language);
         const Speaking speaking(language);
         TQuelmar window(GetModuleHandleW(nullptr));
@@ -222,6 +300,8 @@ TEST_CASE("in every language each text fits its control, in a face that has its 
         GetClientRect(window.handle(), &client);
         // The window's own scale (1 at 96 pixels per inch): its height is the designed one, scaled.
         const double scale = double(client.bottom) / kMainWindow.clientHeight;
+        // German in Tahoma is the window as designed; in a stand-in it follows the layout's rule.
+        const bool asDesigned = language == kSourceLanguage && DrawsTahoma(window.control(Control::Label1));
 
         for (const ControlDescription& d : kControls) {
             CAPTURE(d.name);
@@ -250,8 +330,12 @@ TEST_CASE("in every language each text fits its control, in a face that has its 
             CHECK(place.right <= parent.right);
             CHECK(place.bottom <= parent.bottom);
 
+            // Every unit button's caption, result and unit is drawn whole, whatever the face.
+            if (d.kind == ControlKind::RadioButton || d.kind == ControlKind::ResultField || d.unitOf)
+                CHECK(ShownWhole(control));
+
             // German keeps its design, even where a font draws a label into its field.
-            if (language == kSourceLanguage)
+            if (asDesigned)
                 continue;
             for (const ControlDescription& other : kControls) {
                 if (other.id <= d.id || other.panel != d.panel)
@@ -265,6 +349,32 @@ TEST_CASE("in every language each text fits its control, in a face that has its 
             }
         }
 
+        // The widest results and every unit of the ladders, drawn whole.
+        if (!asDesigned) {
+            for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+                CAPTURE(char(digit));
+                for (const SavedTextPosition result : {kSavedSelfCap, kSavedInductance}) {
+                    window.setText(result, WidestResult(digit));
+                    CHECK(ShownWhole(window.control(FieldAt(result))));
+                }
+            }
+            for (const std::u16string_view unit : kCapacitanceUnits) {
+                CAPTURE(testing::Utf8(unit));
+                window.setCapUnitCaption(unit);
+                CHECK(ShownWhole(window.control(Control::CLabel)));
+            }
+            for (const std::u16string_view unit : kInductanceUnits) {
+                CAPTURE(testing::Utf8(unit));
+                window.setIndUnitCaption(unit);
+                CHECK(ShownWhole(window.control(Control::LLabel)));
+                CHECK(PlaceOf(window.control(Control::LLabel)).right <= client.right);
+            }
+            for (const SavedTextPosition result : {kSavedSelfCap, kSavedInductance})
+                window.setText(result, InitialTexts()[result]);
+            window.setCapUnitCaption(u"pF");
+            window.setIndUnitCaption(u"mH");
+        }
+
         // The warning, as wide as its text, keeps the designed centre, moved by half of any
         // growth of the labels' column (which moves the fields).
         if (language != kSourceLanguage) {
@@ -276,6 +386,9 @@ TEST_CASE("in every language each text fits its control, in a face that has its 
             CHECK(std::abs((warning.left + warning.right) / 2.0 - centre) <= 1.5 * scale);
         }
 
+        // Painted anew: the checks above resized and repainted controls off screen.
+        RedrawWindow(window.handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        DispatchPendingMessages();
         if (const std::wstring path = ScreenshotPath(language, ""); !path.empty())
             SaveScreenshot(window.handle(), path);
         window.showWarning();

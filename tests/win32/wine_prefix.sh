@@ -5,18 +5,27 @@
 # Liberation Serif (fonts-liberation2). Wine links Tahoma to Windows' CJK faces (MS UI Gothic,
 # SimSun), which Debian lacks, so Wine's own dialogs (the failure box) draw Chinese and Japanese as
 # boxes: they are answered by fonts-noto-cjk's faces. Run again, it changes nothing.
+# With --without-tahoma the prefix keeps a fresh Wine's lack of Tahoma, as a new user's has, and
+# Wine draws a stand-in of its own choice.
 set -euo pipefail
 : "${WINEPREFIX:?WINEPREFIX names the prefix}"
+with_tahoma=true
+if [ "${1:-}" = --without-tahoma ]; then
+    with_tahoma=false
+fi
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot -i 2>/dev/null
+    # Wine's system processes outlive wineboot: they must not hold a caller's output open.
+    wineboot -i >/dev/null 2>&1
 fi
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 mkdir -p "$fonts"
-for face in tahoma.ttf tahomabd.ttf; do
-    [ -f "$fonts/$face" ] || cp "/usr/share/wine/fonts/$face" "$fonts/"
-done
+if "$with_tahoma"; then
+    for face in tahoma.ttf tahomabd.ttf; do
+        [ -f "$fonts/$face" ] || cp "/usr/share/wine/fonts/$face" "$fonts/"
+    done
+fi
 replacements='HKCU\Software\Wine\Fonts\Replacements'
 replace() {
     wine reg query "$replacements" /v "$1" >/dev/null 2>&1 ||
