@@ -142,7 +142,7 @@ echo "building MPFR with mini-gmp for WebAssembly" >&2
     # What MPFR's doc/mini-gmp asks of every user of this mpfr.h, written into it, so that the
     # core includes it as it includes the system's: the switch to mini-gmp, the limb's width (as
     # MPFR's configure found it) and the random state type that mini-gmp lacks.
-    limb_bits=$(sed -n 's/.*-DGMP_NUMB_BITS=\([0-9]\+\).*/\1/p' src/Makefile | head -n 1)
+    limb_bits=$(sed -n '/-DGMP_NUMB_BITS=/{s/.*-DGMP_NUMB_BITS=\([0-9]\+\).*/\1/p;q}' src/Makefile)
     [ -n "$limb_bits" ] || limb_bits=$(sed -n 's/^#define GMP_NUMB_BITS \([0-9]\+\)$/\1/p' \
         "$WORK/gmp-src/mini-gmp/mini-gmp.h")
     [ -n "$limb_bits" ] || { echo "MPFR's configure found no limb width" >&2; exit 1; }
