@@ -35,7 +35,7 @@ TEST_PACKAGES=(libbenchmark-dev xvfb xdotool xclip x11-utils imagemagick openbox
                desktop-file-utils appstream dpkg-dev file dbus-daemon at-spi2-core python3-pyatspi
                sway wtype grim wl-clipboard dbus-x11 lintian locales-all)
 FUZZ_PACKAGES=(clang-14 libclang-rt-14-dev)
-# The browser build: emscripten, and what builds GMP and MPFR for it from Debian's source packages
+# The browser build: emscripten, and what builds MPFR (over mini-gmp) for it from Debian's source packages
 # (web/deps/build_wasm_deps.sh); g++ and doctest for the native build the differential test compares
 # with; the three engines for the page's tests: Chromium, Firefox ESR (WebDriver BiDi over
 # python3-websocket), WebKitGTK's MiniBrowser through webkit2gtk-driver under Xvfb, with xclip for its
@@ -98,8 +98,11 @@ build_web() {
     # emcc's tools need Debian's node modules.
     export NODE_PATH=/usr/share/nodejs
     wasm_prefix=$(web/deps/build_wasm_deps.sh | tail -n 1)
-    # The WebAssembly GMP and MPFR are found in the cache, nothing of the host's.
-    build "$dir" web -DCMAKE_PREFIX_PATH="$wasm_prefix" -DCMAKE_FIND_ROOT_PATH="$wasm_prefix" "$@"
+    # The WebAssembly MPFR is found in the cache, nothing of the host's; named exactly, so that a
+    # build folder follows the script when its folder changes (a new key: new versions, another way
+    # of building).
+    build "$dir" web -DCMAKE_PREFIX_PATH="$wasm_prefix" -DCMAKE_FIND_ROOT_PATH="$wasm_prefix" \
+        -DMPFR_INCLUDE_DIR="$wasm_prefix/include" -DMPFR_LIBRARY="$wasm_prefix/lib/libmpfr.a" "$@"
 }
 
 # RELEASE (the names, the version and the fixed time: tools/release_facts.sh)

@@ -16,7 +16,7 @@ first=$(cd "$1" && pwd)
 report=$(realpath -m "${QUELMAR_REPRODUCIBLE_DIR:-$checkout/build-reproducible}")
 commit=$(git -C "$checkout" rev-parse HEAD)
 version=$(release_version "$checkout")
-# The WebAssembly GMP and MPFR come from the machine's cache whatever the home.
+# The WebAssembly MPFR comes from the machine's cache whatever the home.
 wasm_cache=${QUELMAR_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quelmar/wasm}
 
 for tool in faketime diffoscope; do

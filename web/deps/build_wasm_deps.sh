@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Builds GMP and MPFR for WebAssembly from Debian's own source packages and keeps them in a cache
-# outside the checkout, one folder per pair of source versions and emscripten version (a new
-# emscripten may compile them differently, and its libc must match theirs):
-#   ${QUELMAR_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quelmar/wasm}/gmp-<ver>_mpfr-<ver>_emscripten-<ver>/
+# Builds MPFR for WebAssembly from Debian's own source packages, over mini-gmp (GMP's one-file
+# subset, from Debian's GMP source), and keeps it in a cache outside the checkout, one folder per
+# pair of source versions and emscripten version (a new emscripten may compile them differently,
+# and its libc must match theirs):
+#   ${QUELMAR_WASM_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quelmar/wasm}/mpfr-<ver>_mini-gmp-<ver>_emscripten-<ver>/
+# Why mini-gmp: the core's MPFR numbers are 64 bits (two limbs) at most, where GMP's fast large-
+# operand algorithms never run, yet its division links them all in. mini-gmp has only the
+# schoolbook ones.
 # A complete folder is reused as it is. The last line printed is the folder (the prefix for CMake).
 #   web/deps/build_wasm_deps.sh            build if missing, print the prefix
 #   web/deps/build_wasm_deps.sh --prefix   print the prefix only (fails when it is not built)
@@ -90,11 +94,11 @@ GMP_VERSION=$(source_version libgmp-dev)
 MPFR_VERSION=$(source_version libmpfr-dev)
 EMSCRIPTEN_VERSION=$(dpkg-query -W -f='${Version}' emscripten)
 # Epochs and colons make poor folder names.
-PREFIX=$CACHE_ROOT/gmp-${GMP_VERSION#*:}_mpfr-${MPFR_VERSION#*:}_emscripten-${EMSCRIPTEN_VERSION#*:}
+PREFIX=$CACHE_ROOT/mpfr-${MPFR_VERSION#*:}_mini-gmp-${GMP_VERSION#*:}_emscripten-${EMSCRIPTEN_VERSION#*:}
 STAMP=$PREFIX/.complete
 
 if [ "${1:-}" = "--prefix" ]; then
-    [ -f "$STAMP" ] || { echo "no WebAssembly GMP/MPFR in $PREFIX: run $0" >&2; exit 1; }
+    [ -f "$STAMP" ] || { echo "no WebAssembly MPFR in $PREFIX: run $0" >&2; exit 1; }
     echo "$PREFIX"
     exit 0
 fi
@@ -128,32 +132,37 @@ STAGE=$WORK/stage
 # Built for the final prefix and installed under DESTDIR, so no file names the temporary folder.
 FLAGS="-O2"
 
-echo "building GMP for WebAssembly" >&2
-(
-    cd "$WORK/gmp-src"
-    # The dfsg source drops doc/, which the shipped configure still names.
-    autoreconf -fi >/dev/null 2>&1
-    CC_FOR_BUILD=gcc CFLAGS="$FLAGS" emconfigure ./configure --host=none --disable-assembly \
-        --disable-shared --enable-static --disable-cxx --prefix="$PREFIX" >/dev/null
-    emmake make -j"$JOBS" >/dev/null
-    emmake make install DESTDIR="$STAGE" >/dev/null
-) >&2
-
-echo "building MPFR for WebAssembly" >&2
+echo "building MPFR with mini-gmp for WebAssembly" >&2
 (
     cd "$WORK/mpfr4-src"
     CFLAGS="$FLAGS" emconfigure ./configure --host=none --disable-shared --enable-static \
-        --with-gmp-include="$STAGE$PREFIX/include" --with-gmp-lib="$STAGE$PREFIX/lib" \
-        --prefix="$PREFIX" >/dev/null
+        --with-mini-gmp="$WORK/gmp-src/mini-gmp" --prefix="$PREFIX" >/dev/null
     emmake make -j"$JOBS" -C src >/dev/null
     emmake make -C src install DESTDIR="$STAGE" >/dev/null
+    # What MPFR's doc/mini-gmp asks of every user of this mpfr.h, written into it, so that the
+    # core includes it as it includes the system's: the switch to mini-gmp, the limb's width (as
+    # MPFR's configure found it) and the random state type that mini-gmp lacks.
+    limb_bits=$(sed -n '/-DGMP_NUMB_BITS=/{s/.*-DGMP_NUMB_BITS=\([0-9]\+\).*/\1/p;q}' src/Makefile)
+    [ -n "$limb_bits" ] || limb_bits=$(sed -n 's/^#define GMP_NUMB_BITS \([0-9]\+\)$/\1/p' \
+        "$WORK/gmp-src/mini-gmp/mini-gmp.h")
+    [ -n "$limb_bits" ] || { echo "MPFR's configure found no limb width" >&2; exit 1; }
+    header=$STAGE$PREFIX/include/mpfr.h
+    {
+        printf '/* MPFR over mini-gmp (web/deps/build_wasm_deps.sh). */\n'
+        printf '#ifndef QUELMAR_MPFR_MINI_GMP\n#define QUELMAR_MPFR_MINI_GMP 1\n'
+        printf '#define MPFR_USE_MINI_GMP 1\n#include <mini-gmp.h>\n'
+        printf '#ifndef GMP_NUMB_BITS\n#define GMP_NUMB_BITS %s\n#endif\n' "$limb_bits"
+        printf 'typedef long int gmp_randstate_t[1];\n#endif\n\n'
+        cat "$header"
+    } >"$header.new"
+    mv "$header.new" "$header"
 ) >&2
 
 # libtool archives name the build's folders; the static libraries and headers are all CMake needs.
 rm -f "$STAGE$PREFIX"/lib/*.la
-{ [ -f "$STAGE$PREFIX/lib/libgmp.a" ] && [ -f "$STAGE$PREFIX/lib/libmpfr.a" ] &&
-    [ -f "$STAGE$PREFIX/include/gmp.h" ] && [ -f "$STAGE$PREFIX/include/mpfr.h" ]; } ||
-    { echo "the WebAssembly GMP/MPFR build is incomplete" >&2; exit 1; }
+{ [ -f "$STAGE$PREFIX/lib/libmpfr.a" ] && [ -f "$STAGE$PREFIX/include/mini-gmp.h" ] &&
+    [ -f "$STAGE$PREFIX/include/mpfr.h" ]; } ||
+    { echo "the WebAssembly MPFR build is incomplete" >&2; exit 1; }
 printf 'gmp %s\nmpfr4 %s\nemscripten %s\n' "$GMP_VERSION" "$MPFR_VERSION" "$EMSCRIPTEN_VERSION" \
     >"$STAGE$PREFIX/.complete"
 rm -rf "$PREFIX"
