@@ -1,15 +1,16 @@
 // Numbers as strtod reads them in the C locale. strtod itself follows the
 // process's locale, which a window sets to the user's: under a German one
 // it would stop at the ".". from_chars knows no locale; where the library
-// lacks it for double (emscripten's libc++), a stream in the classic locale
-// reads the decimal form.
+// lacks it for double (emscripten's libc++), strtod reads the text with the
+// process's decimal mark put in place of the "." (a stream in the classic
+// locale would link the whole of iostreams into the page's module).
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
-#include <locale>
-#include <sstream>
 #include <string>
 
 #include "sweep/touchstone.h"
@@ -79,7 +80,7 @@ std::size_t ScanNumber(std::string_view text, bool hex)
 
 // The power of ten of the first significant digit, roughly: enough to tell a
 // number too large for a double from one too small.
-long DecimalExponent(std::string_view digits)
+[[maybe_unused]] long DecimalExponent(std::string_view digits)
 {
     long exponent = -1;
     bool seen = false;
@@ -119,13 +120,12 @@ double DecimalValue(std::string_view digits)
         return DecimalExponent(digits) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     return value;
 #else
-    std::istringstream in{std::string(digits)};
-    in.imbue(std::locale::classic());
-    double value = 0;
-    in >> value;
-    if (in.fail())
-        return DecimalExponent(digits) > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    return value;
+    std::string text(digits);
+    const std::string_view mark = std::localeconv()->decimal_point;
+    if (const std::size_t at = text.find('.'); !mark.empty() && at != std::string::npos)
+        text.replace(at, 1, mark);
+    // Out of range, strtod gives infinity or zero, as wanted.
+    return std::strtod(text.c_str(), nullptr);
 #endif
 }
 

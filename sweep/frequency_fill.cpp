@@ -1,10 +1,12 @@
 #include "sweep/frequency_fill.h"
 
+#include <algorithm>
+#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
-#include <iomanip>
-#include <locale>
-#include <sstream>
+#include <iterator>
 #include <string>
 
 #include "calc/calc_state.h"
@@ -16,23 +18,33 @@ namespace quelmar::sweep {
 
 namespace {
 
-// `value` in fixed or scientific form with `decimals` digits after the ".",
-// in the classic locale: printf would take the window's (a "," under German),
-// and emscripten's library has no to_chars for double.
-std::string Written(double value, std::ios_base::fmtflags form, int decimals)
+// `value` in fixed or scientific form with `decimals` digits after the ".".
+// printf writes the process's decimal mark (a "," under a German window), and
+// emscripten's library has no to_chars for double; a stream would do, but
+// links the whole of iostreams into the page's module.
+std::string Written(double value, std::chars_format form, int decimals)
 {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out.setf(form, std::ios_base::floatfield);
-    out << std::setprecision(decimals) << value;
-    return out.str();
+#if defined(__cpp_lib_to_chars)
+    char text[400];  // the longest fixed double, with its decimals
+    const auto end = std::to_chars(std::begin(text), std::end(text), value, form, decimals).ptr;
+    return std::string(text, end);
+#else
+    char text[400];
+    const int length =
+        std::snprintf(text, sizeof text, form == std::chars_format::fixed ? "%.*f" : "%.*e", decimals, value);
+    std::string written(text, std::size_t(std::clamp(length, 0, int(sizeof text) - 1)));
+    const std::string_view mark = std::localeconv()->decimal_point;
+    if (const std::size_t at = written.find(mark); !mark.empty() && mark != "." && at != std::string::npos)
+        written.replace(at, mark.size(), ".");
+    return written;
+#endif
 }
 
 // `value` with `digits` significant digits in fixed form.
 std::string Fixed(double value, int digits)
 {
     const int exponent = value > 0 ? int(std::floor(std::log10(value))) : 0;
-    return Written(value, std::ios_base::fixed, std::max(0, digits - 1 - exponent));
+    return Written(value, std::chars_format::fixed, std::max(0, digits - 1 - exponent));
 }
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
@@ -63,7 +75,7 @@ FrequencyFill FillFrequency(double hertz, int digits, int firstButton)
 {
     // The unit follows the value as it will be shown: 999.9997 kHz to four digits is 1.000 MHz.
     double shownHertz = hertz;
-    ReadCNumber(Written(hertz, std::ios_base::scientific, digits - 1), shownHertz);
+    ReadCNumber(Written(hertz, std::chars_format::scientific, digits - 1), shownHertz);
     int unit = 0;
     while (unit + 1 < kUnitsPerGroup && shownHertz >= kUnitButtons[std::size_t(firstButton + unit + 1)].value)
         ++unit;
