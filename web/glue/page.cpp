@@ -28,6 +28,7 @@
 #include "text/failure_text.h"
 #include "text/language.h"
 #include "web/glue/description_json.h"
+#include "web/glue/returned_text.h"
 
 // THE PAGE, as its script offers it (Module.page). Texts cross as UTF-16 code
 // units with their length, so that no character of a typed or pasted text is
@@ -190,15 +191,6 @@ void GuardField(SavedTextPosition field)
 }
 
 bool IsFieldPosition(int position) { return position >= 0 && position < kWindowTextCount; }
-
-// Texts handed back to the page stay here until the next call.
-const char16_t* Returned(std::u16string text, int* length)
-{
-    static std::u16string returned;
-    returned = std::move(text);
-    *length = int(returned.size());
-    return returned.c_str();
-}
 
 }  // namespace
 

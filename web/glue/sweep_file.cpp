@@ -15,6 +15,7 @@
 #include "text/failure_text.h"
 #include "text/language.h"
 #include "text/texts.h"
+#include "web/glue/returned_text.h"
 
 // clang-format off
 EM_JS(void, page_sweep_bytes, (char* bytes, int count), {
@@ -45,15 +46,6 @@ int FirstUnitOf(int position)
 
 // A refused file and a failure while taking one both end in the failure box.
 void Refuse(const std::u16string& text) { page_sweep_refused(text.data(), int(text.size())); }
-
-// Texts handed back to the page stay here until the next call.
-const char16_t* Returned(std::u16string text, int* length)
-{
-    static std::u16string returned;
-    returned = std::move(text);
-    *length = int(returned.size());
-    return returned.c_str();
-}
 
 }  // namespace
 
