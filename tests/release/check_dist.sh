@@ -27,8 +27,8 @@ unlisted=$(comm -13 <(echo "$listed") <(echo "$present"))
 
 # What the zips hold, as a user unpacks them.
 python3 - "$(release_windows_zip "$version")" "$(release_windows_folder "$version")" \
-    "$(release_web_zip "$version")" "$(release_web_folder "$version")" "$version" "$tests/../web/page" <<'EOF' ||
-    fail "zip contents"
+    "$(release_web_zip "$version")" "$(release_web_folder "$version")" "$version" "$tests/../web/page" \
+    <<'EOF' || fail "zip contents"
 import os
 import re
 import sys
