@@ -15,25 +15,6 @@
 
 namespace quelmar::testing {
 
-// The name a screen reader reads for a control, through the system's accessible object of it.
-inline std::u16string SpokenName(HWND control)
-{
-    IAccessible* accessible = nullptr;
-    if (FAILED(
-            AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible))))
-        return u"(no accessible object)";
-    VARIANT self;
-    VariantInit(&self);
-    self.vt = VT_I4;
-    self.lVal = CHILDID_SELF;
-    BSTR name = nullptr;
-    accessible->get_accName(self, &name);
-    accessible->Release();
-    const std::u16string spoken = name ? Utf16(name) : u"";
-    SysFreeString(name);
-    return spoken;
-}
-
 // Whatever a screen reader asks about a control, through the system's accessible object of it.
 inline VARIANT Self()
 {
@@ -42,6 +23,21 @@ inline VARIANT Self()
     self.vt = VT_I4;
     self.lVal = CHILDID_SELF;
     return self;
+}
+
+// The name a screen reader reads for a control, through the system's accessible object of it.
+inline std::u16string SpokenName(HWND control)
+{
+    IAccessible* accessible = nullptr;
+    if (FAILED(
+            AccessibleObjectFromWindow(control, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&accessible))))
+        return u"(no accessible object)";
+    BSTR name = nullptr;
+    accessible->get_accName(Self(), &name);
+    accessible->Release();
+    const std::u16string spoken = name ? Utf16(name) : u"";
+    SysFreeString(name);
+    return spoken;
 }
 
 inline long SpokenRole(HWND control)
